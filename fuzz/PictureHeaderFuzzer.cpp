@@ -23,11 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    const zorbin::ImageInfo info = zorbin::GetImageInfo(buffer);
+    const zorbin::ImageInfo info = zorbin::readImageInfo(buffer);
 
-    require(info.Width >= 0 && info.Height >= 0);
+    require(info.width >= 0 && info.height >= 0);
     if (!info.recognised())
-        require(info.Width == 0 && info.Height == 0);
+        require(info.width == 0 && info.height == 0);
     if (const auto fitted = zorbin::fittedImageSize(info, 120, 90)) {
         require(fitted->width() >= 1 && fitted->width() <= 120);
         require(fitted->height() >= 1 && fitted->height() <= 90);

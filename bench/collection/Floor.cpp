@@ -31,7 +31,7 @@ Result<std::vector<TableTiming>> measureFloor(const CatalogSettings &settings, c
     std::vector<TableTiming> timings;
     QElapsedTimer clock;
     clock.start();
-    if (Status created = createWorkDatabase(localFileSystem(), workPath); !created)
+    if (Status created = createWorkDatabaseAt(localFileSystem(), workPath); !created)
         return created;
     Result<std::unique_ptr<WorkDatabase>> opened = WorkDatabase::open(workPath);
     if (!opened)

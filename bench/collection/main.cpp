@@ -121,7 +121,7 @@ Totals runCollection(const char *label, CatalogSettings &settings, ConnectionPar
     RunContext context{settings, connection, state, clock, localFileSystem()};
     const CpuClock cpu;
     clock.start();
-    const Result<CollectionReport> collected = BuildAndCollectData(context);
+    const Result<CollectionReport> collected = runCollection(context);
     clock.finish();
     const Status failure = collected ? collected->stepFailure : collected.status();
     if (!failure || clock.messageCount() > 0) {
@@ -133,7 +133,7 @@ Totals runCollection(const char *label, CatalogSettings &settings, ConnectionPar
     const auto &steps = clock.steps();
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const bool copies = i > 0 && i < std::size(Tables);
-        const long long rows = copies ? rowsIn(state.WorkDBFile, QLatin1String(Tables[i])) : 0;
+        const long long rows = copies ? rowsIn(state.workDatabase, QLatin1String(Tables[i])) : 0;
         totals.rows += rows;
         totals.seconds += steps[i].seconds;
         std::printf("  %-28s %9lld %9.3f %11.0f\n", copies ? Tables[i] : (i == 0 ? "create" : "end"), rows,
@@ -247,7 +247,7 @@ int main(int argc, char *argv[])
     const double collectionPeak = peakMegabytes();
 
     const QStringList statements = statementsOf(settings);
-    const Totals odbcFetch = runFetch("ODBC", BuildConnString(odbc), statements);
+    const Totals odbcFetch = runFetch("ODBC", buildConnectionString(odbc), statements);
     const Totals floor =
         runFloor(settings, source.value(), QDir(workFolder).filePath(QStringLiteral("floor.tmp")));
 

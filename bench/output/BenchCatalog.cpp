@@ -36,7 +36,7 @@ Result<QStringList> makePictures(const QString &folder, int count)
 
 Status makeWorkDatabase(const QString &path, int items, const QStringList &pictures)
 {
-    if (const Status created = createWorkDatabase(localFileSystem(), path); !created)
+    if (const Status created = createWorkDatabaseAt(localFileSystem(), path); !created)
         return created;
     auto work = WorkDatabase::open(path);
     if (!work)

@@ -133,12 +133,12 @@ int main(int argc, char *argv[])
         timer.start();
         double copying = 0;
         if (mode == 1) {
-            fail(CollectCatImages(context, images, database));
+            fail(copyPictures(context, images, database));
             copying = timer.nsecsElapsed() / 1e9;
         }
-        const Result<QString> first = CreateCatHTML(context, output + PagePrefixName, database, images);
+        const Result<QString> first = writeCatalogPages(context, output + PagePrefixName, database, images);
         fail(first.status());
-        fail(CreateCSS(context, output, true));
+        fail(writeStylesheet(context, output, true));
         Measure measure = folderContents(output);
         measure.seconds = timer.nsecsElapsed() / 1e9;
         const long peakKb = peakMemoryKb();

@@ -142,7 +142,7 @@ int main(int argc, char *argv[])
     QuietUserPort user;
     RunContext context{settings, connection, state, user, localFileSystem()};
     collectionSettings(settings);
-    const Result<CollectionReport> collected = BuildAndCollectData(context);
+    const Result<CollectionReport> collected = runCollection(context);
     fail(collected ? collected->stepFailure : collected.status());
 
     // The pictures: made once into the benchmark data folder, then reused.
@@ -154,7 +154,7 @@ int main(int argc, char *argv[])
         QFile(made).open(QIODevice::WriteOnly);
     }
     {
-        auto database = WorkDatabase::open(state.WorkDBFile);
+        auto database = WorkDatabase::open(state.workDatabase);
         fail(database.status());
         // Item K0000001 shows picture 1, ... item i picture i % N, as makePictures names them.
         const WriteOutcome updated = database.value()->exec(
@@ -177,7 +177,7 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     const double cpuStart = cpuSeconds();
     timer.start();
-    const Result<PdfWritten> written = CreateCatPDF(context, {pdf, state.WorkDBFile, PdfPageSize::A4});
+    const Result<PdfWritten> written = writePdfCatalog(context, {pdf, state.workDatabase, PdfPageSize::A4});
     const double seconds = timer.nsecsElapsed() / 1e9;
     const double cpu = cpuSeconds() - cpuStart;
     const long peakKb = peakMemoryKb();

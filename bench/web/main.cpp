@@ -117,9 +117,9 @@ int main(int argc, char *argv[])
     const auto classic = [&] {
         const QString images = imagesFolderOf(output);
         fail(cleanCatalogOutput(context.files, output));
-        fail(CollectCatImages(context, images, database));
-        fail(CreateCatHTML(context, output + PagePrefixName, database, images).status());
-        fail(CreateCSS(context, output, true));
+        fail(copyPictures(context, images, database));
+        fail(writeCatalogPages(context, output + PagePrefixName, database, images).status());
+        fail(writeStylesheet(context, output, true));
     };
     const auto classicRun = [&](int round) {
         const Timing timing = measure(classic);
@@ -133,7 +133,7 @@ int main(int argc, char *argv[])
     const SiteRequest request{site, database, parser.value(sectionsOption) != QLatin1String("off")};
     const auto webRun = [&](int round) {
         const QDateTime start = QDateTime::currentDateTime().addMSecs(-20);
-        const Timing timing = measure([&] { fail(CreateCatSite(context, request).status()); });
+        const Timing timing = measure([&] { fail(writeWebCatalog(context, request).status()); });
         const auto [thumbnails, megabytes] = filesSince(site + QStringLiteral("/pictures"), start);
         const auto [pages, pageMegabytes] = filesSince(site, start);
         std::printf(

@@ -110,7 +110,7 @@ void CellLineEditor::buildColumns(QWidget *area)
         field->setColours(paletteColours());
         field->setToolTip(QStringLiteral("גרור אל אחת השורות משמאל"));
         connect(field, &FieldLabel::dropped, this,
-                [this](int, const FieldLabel::Dragged &source) { LblTitle_DragDrop(source); });
+                [this](int, const FieldLabel::Dragged &source) { dropOnPalette(source); });
         m_palette[slot] = field;
 
         auto *caption = new QLineEdit(area);
@@ -121,8 +121,8 @@ void CellLineEditor::buildColumns(QWidget *area)
         auto *line = new FieldLabel(FieldLabel::SlotArray, i, area);
         line->setToolTip(
             QStringLiteral("לחיצה בוחרת את השורה לעיצוב; לחיצה כפולה וגרירה אל הנתונים לבחירה מרוקנת אותה"));
-        connect(line, &FieldLabel::clicked, this, &CellLineEditor::lblLine_Click);
-        connect(line, &FieldLabel::dropped, this, &CellLineEditor::lblLine_DragDrop);
+        connect(line, &FieldLabel::clicked, this, &CellLineEditor::selectLine);
+        connect(line, &FieldLabel::dropped, this, &CellLineEditor::dropOnLine);
         m_slots[slot] = line;
 
         grid->addWidget(field, i + 1, 0);
@@ -137,43 +137,42 @@ void CellLineEditor::buildColumns(QWidget *area)
 QWidget *CellLineEditor::buildFormatRow()
 {
     auto *row = new QWidget(this);
-    m_lblCellName = new QLabel(row);
-    m_lblCellName->setObjectName(QStringLiteral("lblCellName"));
-    m_lblCellName->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("נתון נוסף 1")) + 8);
-    m_lblCellName->setFrameShape(QFrame::StyledPanel);
-    m_CmbFontAll =
-        fixedList(QStringLiteral("CmbFontAll"), QStringLiteral("גופן"),
-                  {QStringLiteral("Arial"), QStringLiteral("David"), QStringLiteral("Miriam")}, row);
-    m_txtFontSizeAll = new QLineEdit(QStringLiteral("10"), row);
-    m_txtFontSizeAll->setObjectName(QStringLiteral("txtFontSizeAll"));
-    m_txtFontSizeAll->setAccessibleName(QStringLiteral("גודל גופן"));
-    m_txtFontSizeAll->setToolTip(QStringLiteral("גודל הגופן בנקודות"));
-    m_txtFontSizeAll->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
-    m_CmbWeightAll = fixedList(QStringLiteral("CmbWeightAll"), QStringLiteral("משקל"),
-                               {QStringLiteral("רגיל"), QStringLiteral("מודגש"), QStringLiteral("עבה")}, row);
-    m_CmbAlignAll = fixedList(QStringLiteral("CmbAlignAll"), QStringLiteral("יישור"),
-                              {QStringLiteral("ימין"), QStringLiteral("מרכז"), QStringLiteral("שמאל")}, row);
-    m_ChkULAll = styleBox(QStringLiteral("ChkULAll"), QStringLiteral("U"), row);
-    QFont underlined = m_ChkULAll->font();
+    m_lineName = new QLabel(row);
+    m_lineName->setObjectName(QStringLiteral("lblCellName"));
+    m_lineName->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("נתון נוסף 1")) + 8);
+    m_lineName->setFrameShape(QFrame::StyledPanel);
+    m_fontList = fixedList(QStringLiteral("CmbFontAll"), QStringLiteral("גופן"),
+                           {QStringLiteral("Arial"), QStringLiteral("David"), QStringLiteral("Miriam")}, row);
+    m_sizeBox = new QLineEdit(QStringLiteral("10"), row);
+    m_sizeBox->setObjectName(QStringLiteral("txtFontSizeAll"));
+    m_sizeBox->setAccessibleName(QStringLiteral("גודל גופן"));
+    m_sizeBox->setToolTip(QStringLiteral("גודל הגופן בנקודות"));
+    m_sizeBox->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
+    m_weightList = fixedList(QStringLiteral("CmbWeightAll"), QStringLiteral("משקל"),
+                             {QStringLiteral("רגיל"), QStringLiteral("מודגש"), QStringLiteral("עבה")}, row);
+    m_alignList = fixedList(QStringLiteral("CmbAlignAll"), QStringLiteral("יישור"),
+                            {QStringLiteral("ימין"), QStringLiteral("מרכז"), QStringLiteral("שמאל")}, row);
+    m_underlineBox = styleBox(QStringLiteral("ChkULAll"), QStringLiteral("U"), row);
+    QFont underlined = m_underlineBox->font();
     underlined.setUnderline(true);
-    m_ChkULAll->setFont(underlined);
-    m_ChkULAll->setToolTip(QStringLiteral("קו תחתי"));
-    m_ChkItalicAll = styleBox(QStringLiteral("ChkItalicAll"), QStringLiteral("I"), row);
-    QFont slanted = m_ChkItalicAll->font();
+    m_underlineBox->setFont(underlined);
+    m_underlineBox->setToolTip(QStringLiteral("קו תחתי"));
+    m_italicBox = styleBox(QStringLiteral("ChkItalicAll"), QStringLiteral("I"), row);
+    QFont slanted = m_italicBox->font();
     slanted.setItalic(true);
-    m_ChkItalicAll->setFont(slanted);
-    m_ChkItalicAll->setToolTip(QStringLiteral("נטוי"));
-    m_cmdSetLabDef = new QPushButton(QStringLiteral("החל"), row);
-    m_cmdSetLabDef->setObjectName(QStringLiteral("cmdSetLabDef"));
-    m_cmdSetLabDef->setToolTip(QStringLiteral("החלת העיצוב על השורה שנבחרה"));
-    connect(m_cmdSetLabDef, &QPushButton::clicked, this, &CellLineEditor::cmdSetLabDef_Click);
+    m_italicBox->setFont(slanted);
+    m_italicBox->setToolTip(QStringLiteral("נטוי"));
+    m_applyButton = new QPushButton(QStringLiteral("החל"), row);
+    m_applyButton->setObjectName(QStringLiteral("cmdSetLabDef"));
+    m_applyButton->setToolTip(QStringLiteral("החלת העיצוב על השורה שנבחרה"));
+    connect(m_applyButton, &QPushButton::clicked, this, &CellLineEditor::applyFormatToLine);
 
     // Right to left: the line's name, font, size, weight, alignment, underline, italic, apply.
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 6, 0, 0);
     for (QWidget *widget :
-         std::initializer_list<QWidget *>{m_lblCellName, m_CmbFontAll, m_txtFontSizeAll, m_CmbWeightAll,
-                                          m_CmbAlignAll, m_ChkULAll, m_ChkItalicAll, m_cmdSetLabDef})
+         std::initializer_list<QWidget *>{m_lineName, m_fontList, m_sizeBox, m_weightList, m_alignList,
+                                          m_underlineBox, m_italicBox, m_applyButton})
         layout->addWidget(widget);
     layout->addStretch();
     return row;
@@ -190,38 +189,37 @@ void CellLineEditor::showLine(int index)
     if (caption->text() != line.caption)
         caption->setText(line.caption);
     if (index == m_selectedLine)
-        m_lblCellName->setText(line.slotCaption());
+        m_lineName->setText(line.slotCaption());
 }
 
 void CellLineEditor::select(int index)
 {
     m_selectedLine = static_cast<std::int16_t>(index);
     // With no line selected the name box says how to select one.
-    m_lblCellName->setToolTip(index < 0 ? QStringLiteral("לחיצה על שורה משמאל בוחרת אותה לעיצוב")
-                                        : QString());
-    m_lblCellName->setEnabled(index >= 0);
+    m_lineName->setToolTip(index < 0 ? QStringLiteral("לחיצה על שורה משמאל בוחרת אותה לעיצוב") : QString());
+    m_lineName->setEnabled(index >= 0);
     for (int i = 0; i < CellLineCount; ++i)
         m_slots[static_cast<std::size_t>(i)]->setSelected(i == index);
-    m_cmdSetLabDef->setEnabled(index >= 0);
+    m_applyButton->setEnabled(index >= 0);
 }
 
-void CellLineEditor::lblLine_Click(int index)
+void CellLineEditor::selectLine(int index)
 {
     if (index < 0 || index >= CellLineCount)
         return;
     select(index);
     const CellLine &line = m_lines[static_cast<std::size_t>(index)];
-    m_lblCellName->setText(line.slotCaption());
+    m_lineName->setText(line.slotCaption());
     const FormatControls shown = formatControlsOf(line.format);
-    setListIndex(m_CmbFontAll, shown.font);
-    setCheckValue(m_ChkItalicAll, shown.italic);
-    m_txtFontSizeAll->setText(shown.size);
-    setCheckValue(m_ChkULAll, shown.underline);
-    setListIndex(m_CmbWeightAll, shown.weight);
-    setListIndex(m_CmbAlignAll, shown.align);
+    setListIndex(m_fontList, shown.font);
+    setCheckValue(m_italicBox, shown.italic);
+    m_sizeBox->setText(shown.size);
+    setCheckValue(m_underlineBox, shown.underline);
+    setListIndex(m_weightList, shown.weight);
+    setListIndex(m_alignList, shown.align);
 }
 
-void CellLineEditor::lblLine_DragDrop(int index, const FieldLabel::Dragged &source)
+void CellLineEditor::dropOnLine(int index, const FieldLabel::Dragged &source)
 {
     if (source.arrayName != FieldLabel::PaletteArray || index < 0 || index >= CellLineCount)
         return;
@@ -229,7 +227,7 @@ void CellLineEditor::lblLine_DragDrop(int index, const FieldLabel::Dragged &sour
     showLine(index);
 }
 
-void CellLineEditor::LblTitle_DragDrop(const FieldLabel::Dragged &source)
+void CellLineEditor::dropOnPalette(const FieldLabel::Dragged &source)
 {
     if (source.arrayName != FieldLabel::SlotArray || source.index < 0 || source.index >= CellLineCount)
         return;
@@ -237,20 +235,20 @@ void CellLineEditor::LblTitle_DragDrop(const FieldLabel::Dragged &source)
     showLine(source.index);
 }
 
-void CellLineEditor::cmdSetLabDef_Click()
+void CellLineEditor::applyFormatToLine()
 {
     if (m_selectedLine < 0 || m_selectedLine >= CellLineCount)
         return;
-    const FormatControls controls{m_CmbFontAll->currentIndex(),   checkValue(m_ChkItalicAll),
-                                  m_txtFontSizeAll->text(),       checkValue(m_ChkULAll),
-                                  m_CmbWeightAll->currentIndex(), m_CmbAlignAll->currentIndex()};
+    const FormatControls controls{
+        m_fontList->currentIndex(), checkValue(m_italicBox),      m_sizeBox->text(),
+        checkValue(m_underlineBox), m_weightList->currentIndex(), m_alignList->currentIndex()};
     applyFormat(m_lines[static_cast<std::size_t>(m_selectedLine)].format, controls);
 }
 
 void CellLineEditor::resetSelection()
 {
     select(-1);
-    m_lblCellName->clear();
+    m_lineName->clear();
 }
 
 } // namespace zorbin

@@ -35,10 +35,10 @@ public:
     int selectedLine() const { return m_selectedLine; }
 
     // The editor's handlers, as the widgets call them.
-    void lblLine_Click(int index);
-    void lblLine_DragDrop(int index, const FieldLabel::Dragged &source);
-    void LblTitle_DragDrop(const FieldLabel::Dragged &source);
-    void cmdSetLabDef_Click();
+    void selectLine(int index);
+    void dropOnLine(int index, const FieldLabel::Dragged &source);
+    void dropOnPalette(const FieldLabel::Dragged &source);
+    void applyFormatToLine();
     // The page setup tab came to the front: no line is selected, so apply does nothing until
     // the user clicks a line.
     void resetSelection();
@@ -54,14 +54,14 @@ private:
     std::array<FieldLabel *, CellLineCount> m_palette{};
     std::array<FieldLabel *, CellLineCount> m_slots{};
     std::array<QLineEdit *, CellLineCount> m_captions{};
-    QLabel *m_lblCellName = nullptr;
-    QComboBox *m_CmbFontAll = nullptr;
-    QLineEdit *m_txtFontSizeAll = nullptr;
-    QComboBox *m_CmbWeightAll = nullptr;
-    QComboBox *m_CmbAlignAll = nullptr;
-    QCheckBox *m_ChkULAll = nullptr;
-    QCheckBox *m_ChkItalicAll = nullptr;
-    QPushButton *m_cmdSetLabDef = nullptr;
+    QLabel *m_lineName = nullptr;
+    QComboBox *m_fontList = nullptr;
+    QLineEdit *m_sizeBox = nullptr;
+    QComboBox *m_weightList = nullptr;
+    QComboBox *m_alignList = nullptr;
+    QCheckBox *m_underlineBox = nullptr;
+    QCheckBox *m_italicBox = nullptr;
+    QPushButton *m_applyButton = nullptr;
     std::int16_t m_selectedLine = -1;
 };
 

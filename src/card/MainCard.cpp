@@ -26,11 +26,11 @@ MainCard::MainCard(CatalogControl &control, WidgetUserPort &user, QWidget *paren
     setObjectName(QStringLiteral("MainCard"));
     setLayoutDirection(Qt::RightToLeft);
 
-    m_Message1 = new QLabel(this);
-    m_Message1->setObjectName(QStringLiteral("Message1"));
-    m_Message1->setAccessibleName(QStringLiteral("שורת מצב"));
+    m_statusLine = new QLabel(this);
+    m_statusLine->setObjectName(QStringLiteral("Message1"));
+    m_statusLine->setAccessibleName(QStringLiteral("שורת מצב"));
     m_progress = new ProgressStrip(this);
-    m_user.attach(this, m_Message1, m_progress, [this](bool busy) { setBusy(busy); });
+    m_user.attach(this, m_statusLine, m_progress, [this](bool busy) { setBusy(busy); });
     m_binder = std::make_unique<SettingsBinder>(m_control.settings());
     m_context = std::make_unique<CardContext>(CardContext{m_control, *m_binder, &systemFileChooser()});
 
@@ -38,7 +38,7 @@ MainCard::MainCard(CatalogControl &control, WidgetUserPort &user, QWidget *paren
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(buildCommands());
-    layout->addWidget(m_Message1);
+    layout->addWidget(m_statusLine);
     layout->addWidget(m_progress);
 
     m_control.startUp();
@@ -79,59 +79,59 @@ QLayout *MainCard::buildCommands()
         created->setObjectName(QLatin1String(name));
         return created;
     };
-    m_cmdRunMailing = button("cmdRunMailing", QStringLiteral("הצג קטלוג"));
-    m_CmdPreview = button("CmdPreview", QStringLiteral("הצג רשימה"));
-    m_cmdRunPdf = button("cmdRunPdf", QStringLiteral("הצג PDF"));
-    m_cmdRunSite = button("cmdRunSite", QStringLiteral("הצג אתר"));
-    m_cmdStop = button("cmdStop", QStringLiteral("עצור"));
-    m_CmdDef = button("CmdDef", QStringLiteral("שמור הגדרות"));
-    m_cmdRunMailing->setDefault(true);
-    m_cmdStop->setEnabled(false);
+    m_catalogButton = button("cmdRunMailing", QStringLiteral("הצג קטלוג"));
+    m_listButton = button("CmdPreview", QStringLiteral("הצג רשימה"));
+    m_pdfButton = button("cmdRunPdf", QStringLiteral("הצג PDF"));
+    m_webButton = button("cmdRunSite", QStringLiteral("הצג אתר"));
+    m_stopButton = button("cmdStop", QStringLiteral("עצור"));
+    m_saveButton = button("CmdDef", QStringLiteral("שמור הגדרות"));
+    m_catalogButton->setDefault(true);
+    m_stopButton->setEnabled(false);
 
-    connect(m_cmdRunMailing, &QPushButton::clicked, this, &MainCard::cmdRunMailing_Click);
-    connect(m_CmdPreview, &QPushButton::clicked, this, &MainCard::CmdPreview_Click);
-    connect(m_cmdRunPdf, &QPushButton::clicked, this, &MainCard::cmdRunPdf_Click);
-    connect(m_cmdRunSite, &QPushButton::clicked, this, &MainCard::cmdRunSite_Click);
-    connect(m_cmdStop, &QPushButton::clicked, this, &MainCard::cmdStop_Click);
-    connect(m_CmdDef, &QPushButton::clicked, this, &MainCard::CmdDef_Click);
+    connect(m_catalogButton, &QPushButton::clicked, this, &MainCard::makeCatalog);
+    connect(m_listButton, &QPushButton::clicked, this, &MainCard::showItemList);
+    connect(m_pdfButton, &QPushButton::clicked, this, &MainCard::makePdf);
+    connect(m_webButton, &QPushButton::clicked, this, &MainCard::makeWebCatalog);
+    connect(m_stopButton, &QPushButton::clicked, this, &MainCard::stopRun);
+    connect(m_saveButton, &QPushButton::clicked, this, &MainCard::saveSettings);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_cmdRunMailing);
-    buttons->addWidget(m_CmdPreview);
-    buttons->addWidget(m_cmdRunPdf);
-    buttons->addWidget(m_cmdRunSite);
-    buttons->addWidget(m_cmdStop);
+    buttons->addWidget(m_catalogButton);
+    buttons->addWidget(m_listButton);
+    buttons->addWidget(m_pdfButton);
+    buttons->addWidget(m_webButton);
+    buttons->addWidget(m_stopButton);
     buttons->addStretch();
-    buttons->addWidget(m_CmdDef);
+    buttons->addWidget(m_saveButton);
     return buttons;
 }
 
-void MainCard::cmdRunMailing_Click()
+void MainCard::makeCatalog()
 {
     m_control.askAndMakeCatalog();
 }
 
-void MainCard::CmdPreview_Click()
+void MainCard::showItemList()
 {
     m_control.askAndMakeList();
 }
 
-void MainCard::cmdRunPdf_Click()
+void MainCard::makePdf()
 {
     m_control.askAndMakePdf();
 }
 
-void MainCard::cmdRunSite_Click()
+void MainCard::makeWebCatalog()
 {
     m_control.askAndMakeSite();
 }
 
-void MainCard::cmdStop_Click()
+void MainCard::stopRun()
 {
     m_control.requestStop();
 }
 
-void MainCard::CmdDef_Click()
+void MainCard::saveSettings()
 {
     m_control.saveSettings();
 }
@@ -148,12 +148,12 @@ void MainCard::showSettings()
 
 void MainCard::setBusy(bool busy)
 {
-    m_cmdRunMailing->setEnabled(!busy);
-    m_CmdPreview->setEnabled(!busy);
-    m_cmdRunPdf->setEnabled(!busy);
-    m_cmdRunSite->setEnabled(!busy);
-    m_CmdDef->setEnabled(!busy);
-    m_cmdStop->setEnabled(busy);
+    m_catalogButton->setEnabled(!busy);
+    m_listButton->setEnabled(!busy);
+    m_pdfButton->setEnabled(!busy);
+    m_webButton->setEnabled(!busy);
+    m_saveButton->setEnabled(!busy);
+    m_stopButton->setEnabled(busy);
     // The runs read the settings as they go: they stay as they were until the run ends.
     for (int i = 0; i < m_tabs->count(); ++i)
         m_tabs->widget(i)->setEnabled(!busy);

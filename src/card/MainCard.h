@@ -65,12 +65,12 @@ Q_SIGNALS:
     void busyChanged(bool busy);
 
 private Q_SLOTS:
-    void cmdRunMailing_Click();
-    void CmdPreview_Click();
-    void cmdRunPdf_Click();
-    void cmdRunSite_Click();
-    void cmdStop_Click();
-    void CmdDef_Click();
+    void makeCatalog();
+    void showItemList();
+    void makePdf();
+    void makeWebCatalog();
+    void stopRun();
+    void saveSettings();
 
 private:
     void buildTabs();
@@ -82,13 +82,13 @@ private:
     TitlesTab *m_titlesTab = nullptr;
     RangeTab *m_rangeTab = nullptr;
     GeneralTab *m_generalTab = nullptr;
-    QPushButton *m_cmdRunMailing = nullptr;
-    QPushButton *m_CmdPreview = nullptr;
-    QPushButton *m_cmdRunPdf = nullptr;
-    QPushButton *m_cmdRunSite = nullptr;
-    QPushButton *m_cmdStop = nullptr;
-    QPushButton *m_CmdDef = nullptr;
-    QLabel *m_Message1 = nullptr;
+    QPushButton *m_catalogButton = nullptr;
+    QPushButton *m_listButton = nullptr;
+    QPushButton *m_pdfButton = nullptr;
+    QPushButton *m_webButton = nullptr;
+    QPushButton *m_stopButton = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QLabel *m_statusLine = nullptr;
     ProgressStrip *m_progress = nullptr;
     CatalogControl &m_control;
     WidgetUserPort &m_user;

@@ -57,24 +57,23 @@ CatalogControl::~CatalogControl() = default;
 
 void CatalogControl::startUp()
 {
-    m_state.WorkDBFile.clear();
-    m_stages->GetRegConnParams(m_context);
-    m_stages->FillCmbExtraNote(m_context);
-    m_stages->FillCmbPriceField(m_context);
-    m_persistence.SetGetRegParams(LoadAction);
-    m_persistence.GetSetFormLabDefs(LoadAction, StoreApp, StoreSection);
+    m_state.workDatabase.clear();
+    m_stages->loadConnectionParams(m_context);
+    m_stages->fillExtraNoteLists(m_context);
+    m_stages->fillPriceLists(m_context);
+    m_persistence.load();
 }
 
 void CatalogControl::saveSettings()
 {
     if (m_running)
         return;
-    m_persistence.saveAll();
+    m_persistence.save();
 }
 
 void CatalogControl::requestStop()
 {
-    m_state.StopRequested = true;
+    m_state.stopRequested = true;
     m_user.yield();
 }
 
@@ -82,7 +81,7 @@ void CatalogControl::useLastCollection()
 {
     m_settings.useMarkedItems = true;
     const QString path = workDatabasePath();
-    m_state.WorkDBFile = QFileInfo(path).isFile() ? path : QString();
+    m_state.workDatabase = QFileInfo(path).isFile() ? path : QString();
 }
 
 RunOutcome CatalogControl::askAndMakeCatalog()
@@ -115,7 +114,7 @@ RunOutcome CatalogControl::askAndMakeList()
 
 std::optional<RunOutcome> CatalogControl::collect(RunOutcome &outcome)
 {
-    const Result<CollectionReport> report = m_stages->BuildAndCollectData(m_context);
+    const Result<CollectionReport> report = m_stages->runCollection(m_context);
     if (!report)
         return fail(report.status());
     if (const Status &failure = report->stepFailure; !failure) {
@@ -134,7 +133,7 @@ RunOutcome CatalogControl::collectItems()
     if (m_running)
         return {};
     BusyScope busy(*this);
-    m_state.StopRequested = false;
+    m_state.stopRequested = false;
     RunOutcome outcome{RunOutcome::Ending::Complete, {}, {}};
     if (auto ended = collect(outcome))
         return *ended;
@@ -147,18 +146,18 @@ RunOutcome CatalogControl::prepareMarking()
         return {};
     m_settings.useMarkedItems = true;
     const bool collectAnew =
-        m_state.WorkDBFile.isEmpty() ||
+        m_state.workDatabase.isEmpty() ||
         m_user.ask(MarkingRescanQuestion, MarkingRescanTitle, QuestionButtons::YesNo) == Answer::Yes;
     RunOutcome outcome{RunOutcome::Ending::Complete, {}, {}};
     if (collectAnew)
         outcome = collectItems();
-    outcome.file = m_state.WorkDBFile;
+    outcome.file = m_state.workDatabase;
     return outcome;
 }
 
 RunOutcome CatalogControl::makeCatalog()
 {
-    return makeCatalogWith([this](RunOutcome outcome) { return CreateCatalog(outcome); });
+    return makeCatalogWith([this](RunOutcome outcome) { return writeCatalog(outcome); });
 }
 
 RunOutcome CatalogControl::askAndMakePdf()
@@ -199,19 +198,19 @@ RunOutcome CatalogControl::makeCatalogWith(const std::function<RunOutcome(RunOut
         return fail(grid.status());
     BusyScope busy(*this);
     // A stop pressed while idle must not cut this run short.
-    m_state.StopRequested = false;
+    m_state.stopRequested = false;
     RunOutcome outcome{RunOutcome::Ending::Complete, {}, {}};
     if (!m_settings.useMarkedItems) {
         if (auto ended = collect(outcome))
             return *ended;
     }
-    m_state.StopRequested = false;
-    if (m_state.WorkDBFile.isEmpty())
+    m_state.stopRequested = false;
+    if (m_state.workDatabase.isEmpty())
         return fail(Status::fault(NoWorkDatabaseText));
     return write(outcome);
 }
 
-RunOutcome CatalogControl::CreateCatalog(RunOutcome outcome)
+RunOutcome CatalogControl::writeCatalog(RunOutcome outcome)
 {
     const QString folder = outputFolderOf(m_settings);
     if (const Status made = ensureFolder(m_files, folder); !made)
@@ -220,13 +219,13 @@ RunOutcome CatalogControl::CreateCatalog(RunOutcome outcome)
         return fail(cleaned);
     const QString images = imagesFolderOf(folder);
     if (m_settings.pageSplit == PageSplit::FilePerPage) {
-        if (const Status copied = m_stages->CollectCatImages(m_context, images, m_state.WorkDBFile); !copied)
+        if (const Status copied = m_stages->copyPictures(m_context, images, m_state.workDatabase); !copied)
             return fail(copied);
     }
-    auto page = m_stages->CreateCatHTML(m_context, folder + PagePrefixName, m_state.WorkDBFile, images);
+    auto page = m_stages->writeCatalogPages(m_context, folder + PagePrefixName, m_state.workDatabase, images);
     if (!page)
         return fail(page.status());
-    if (const Status styled = m_stages->CreateCSS(m_context, folder, true); !styled)
+    if (const Status styled = m_stages->writeStylesheet(m_context, folder, true); !styled)
         return fail(styled);
     if (page.value().isEmpty())
         return noItems(outcome);
@@ -249,7 +248,7 @@ RunOutcome CatalogControl::writePdf(RunOutcome outcome, PdfPageSize pageSize, co
     if (!target)
         return fail(target.status());
     const Result<PdfWritten> written =
-        m_stages->CreateCatPDF(m_context, {target.value(), m_state.WorkDBFile, pageSize});
+        m_stages->writePdfCatalog(m_context, {target.value(), m_state.workDatabase, pageSize});
     if (!written)
         return fail(written.status());
     switch (written->ending) {
@@ -269,10 +268,10 @@ RunOutcome CatalogControl::writeSite(RunOutcome outcome, const QString &folder)
     if (!target)
         return fail(target.status());
     const Result<QString> first =
-        m_stages->CreateCatSite(m_context, {target.value(), m_state.WorkDBFile, m_settings.webSections});
+        m_stages->writeWebCatalog(m_context, {target.value(), m_state.workDatabase, m_settings.webSections});
     if (!first)
         return fail(first.status());
-    if (m_state.StopRequested)
+    if (m_state.stopRequested)
         return stopped(outcome);
     if (first->isEmpty())
         return noItems(outcome);
@@ -300,19 +299,19 @@ RunOutcome CatalogControl::makeList(bool collectAnew)
     if (m_running)
         return {};
     BusyScope busy(*this);
-    m_state.StopRequested = false;
+    m_state.stopRequested = false;
     RunOutcome outcome{RunOutcome::Ending::Complete, {}, {}};
     if (collectAnew) {
         if (auto ended = collect(outcome))
             return *ended;
     }
-    if (m_state.WorkDBFile.isEmpty())
+    if (m_state.workDatabase.isEmpty())
         return fail(Status::fault(NoWorkDatabaseText));
     const QString folder = outputFolderOf(m_settings);
     if (const Status made = ensureFolder(m_files, folder); !made)
         return fail(made);
     const QString file = folder + ListPageName;
-    if (const Status written = m_stages->CreateListHTML(m_context, file, m_state.WorkDBFile); !written)
+    if (const Status written = m_stages->writeItemList(m_context, file, m_state.workDatabase); !written)
         return fail(written);
     return show(file, outcome);
 }
@@ -326,7 +325,7 @@ RunOutcome CatalogControl::fail(const Status &status)
 RunOutcome CatalogControl::show(const QString &file, RunOutcome outcome)
 {
     // A stop during the writing leaves a shorter result, which is still shown.
-    if (m_state.StopRequested && outcome.ending == RunOutcome::Ending::Complete)
+    if (m_state.stopRequested && outcome.ending == RunOutcome::Ending::Complete)
         outcome.ending = RunOutcome::Ending::Stopped;
     if (const Status opened = m_user.openBrowser(file); !opened) {
         outcome = fail(opened);

@@ -90,7 +90,7 @@ private:
     // the items collected unless they are marked by hand, the stop request cleared, and then
     // `write`, given the outcome so far, with the working database there.
     RunOutcome makeCatalogWith(const std::function<RunOutcome(RunOutcome)> &write);
-    RunOutcome CreateCatalog(RunOutcome outcome);
+    RunOutcome writeCatalog(RunOutcome outcome);
     RunOutcome writePdf(RunOutcome outcome, PdfPageSize pageSize, const QString &file);
     RunOutcome writeSite(RunOutcome outcome, const QString &folder);
     // `given`, or `name` in the output folder, which is made when it is missing.

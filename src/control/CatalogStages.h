@@ -21,24 +21,23 @@ public:
 
     // Start-up: the connection parameters from the store, then the lists filled from the
     // accounting database. None of them fails: what cannot be read stays as it was.
-    virtual void GetRegConnParams(RunContext &context) = 0;
-    virtual void FillCmbExtraNote(RunContext &context) = 0;
-    virtual void FillCmbPriceField(RunContext &context) = 0;
+    virtual void loadConnectionParams(RunContext &context) = 0;
+    virtual void fillExtraNoteLists(RunContext &context) = 0;
+    virtual void fillPriceLists(RunContext &context) = 0;
 
     // The collection run (CollectionRun.h).
-    virtual Result<CollectionReport> BuildAndCollectData(RunContext &context) = 0;
+    virtual Result<CollectionReport> runCollection(RunContext &context) = 0;
     // Copies the logo and the catalog's pictures into the images folder (file-per-page mode).
-    virtual Status CollectCatImages(RunContext &context, const QString &imagesFolder,
-                                    const QString &dbFile) = 0;
+    virtual Status copyPictures(RunContext &context, const QString &imagesFolder, const QString &dbFile) = 0;
     // Writes the pages; the first page's file name, or the empty text when there are no items.
-    virtual Result<QString> CreateCatHTML(RunContext &context, const QString &pagePrefix,
-                                          const QString &dbFile, const QString &imagesFolder) = 0;
-    virtual Status CreateCSS(RunContext &context, const QString &outputFolder, bool replace) = 0;
-    virtual Status CreateListHTML(RunContext &context, const QString &fileName, const QString &dbFile) = 0;
+    virtual Result<QString> writeCatalogPages(RunContext &context, const QString &pagePrefix,
+                                              const QString &dbFile, const QString &imagesFolder) = 0;
+    virtual Status writeStylesheet(RunContext &context, const QString &outputFolder, bool replace) = 0;
+    virtual Status writeItemList(RunContext &context, const QString &fileName, const QString &dbFile) = 0;
     // Writes the catalog as a PDF (CatalogPdf.h).
-    virtual Result<PdfWritten> CreateCatPDF(RunContext &context, const PdfRequest &request) = 0;
+    virtual Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &request) = 0;
     // Writes the web catalog (CatalogSite.h): its first page, or the empty text.
-    virtual Result<QString> CreateCatSite(RunContext &context, const SiteRequest &request) = 0;
+    virtual Result<QString> writeWebCatalog(RunContext &context, const SiteRequest &request) = 0;
 };
 
 } // namespace zorbin

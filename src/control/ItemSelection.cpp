@@ -14,7 +14,7 @@ constexpr int StoredFalse = 0;
 
 } // namespace
 
-QString BuildItemListSQL(bool onlyMarked)
+QString buildSelectionListStatement(bool onlyMarked)
 {
     QString sql = QStringLiteral("SELECT ItemKey, ItemName, Include");
     sql += QStringLiteral(" FROM tItems");
@@ -40,7 +40,7 @@ MarkedItems::~MarkedItems() = default;
 Result<QVector<SelectableItem>> MarkedItems::read(bool onlyMarked)
 {
     WorkDatabase &database = *m_database;
-    auto query = database.select(BuildItemListSQL(onlyMarked));
+    auto query = database.select(buildSelectionListStatement(onlyMarked));
     if (!query)
         return query.status();
     QVector<SelectableItem> items;

@@ -21,7 +21,7 @@ struct SelectableItem
 
 // The list query of the item selection dialog over the working database: every item, or only
 // the marked ones, marked items first and then by key.
-QString BuildItemListSQL(bool onlyMarked);
+QString buildSelectionListStatement(bool onlyMarked);
 
 // The items of a working database and their marks, open for the item selection dialog.
 // A failure's description is the engine's.

@@ -16,46 +16,46 @@ class StandardStages final : public CatalogStages
 public:
     explicit StandardStages(SettingsStore &store) : m_store(store) {}
 
-    void GetRegConnParams(RunContext &context) override
+    void loadConnectionParams(RunContext &context) override
     {
-        zorbin::GetRegConnParams(m_store, context.connection);
+        zorbin::loadConnectionParams(m_store, context.connection);
     }
-    void FillCmbExtraNote(RunContext &context) override
+    void fillExtraNoteLists(RunContext &context) override
     {
-        zorbin::FillCmbExtraNote(context.connection, context.settings);
+        zorbin::fillExtraNoteLists(context.connection, context.settings);
     }
-    void FillCmbPriceField(RunContext &context) override
+    void fillPriceLists(RunContext &context) override
     {
-        zorbin::FillCmbPriceField(context.connection, context.settings);
+        zorbin::fillPriceLists(context.connection, context.settings);
     }
-    Result<CollectionReport> BuildAndCollectData(RunContext &context) override
+    Result<CollectionReport> runCollection(RunContext &context) override
     {
-        return zorbin::BuildAndCollectData(context);
+        return zorbin::runCollection(context);
     }
-    Status CollectCatImages(RunContext &context, const QString &imagesFolder, const QString &dbFile) override
+    Status copyPictures(RunContext &context, const QString &imagesFolder, const QString &dbFile) override
     {
-        return zorbin::CollectCatImages(context, imagesFolder, dbFile);
+        return zorbin::copyPictures(context, imagesFolder, dbFile);
     }
-    Result<QString> CreateCatHTML(RunContext &context, const QString &pagePrefix, const QString &dbFile,
-                                  const QString &imagesFolder) override
+    Result<QString> writeCatalogPages(RunContext &context, const QString &pagePrefix, const QString &dbFile,
+                                      const QString &imagesFolder) override
     {
-        return zorbin::CreateCatHTML(context, pagePrefix, dbFile, imagesFolder);
+        return zorbin::writeCatalogPages(context, pagePrefix, dbFile, imagesFolder);
     }
-    Status CreateCSS(RunContext &context, const QString &outputFolder, bool replace) override
+    Status writeStylesheet(RunContext &context, const QString &outputFolder, bool replace) override
     {
-        return zorbin::CreateCSS(context, outputFolder, replace);
+        return zorbin::writeStylesheet(context, outputFolder, replace);
     }
-    Status CreateListHTML(RunContext &context, const QString &fileName, const QString &dbFile) override
+    Status writeItemList(RunContext &context, const QString &fileName, const QString &dbFile) override
     {
-        return zorbin::CreateListHTML(context, fileName, dbFile);
+        return zorbin::writeItemList(context, fileName, dbFile);
     }
-    Result<PdfWritten> CreateCatPDF(RunContext &context, const PdfRequest &request) override
+    Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &request) override
     {
-        return zorbin::CreateCatPDF(context, request);
+        return zorbin::writePdfCatalog(context, request);
     }
-    Result<QString> CreateCatSite(RunContext &context, const SiteRequest &request) override
+    Result<QString> writeWebCatalog(RunContext &context, const SiteRequest &request) override
     {
-        return zorbin::CreateCatSite(context, request);
+        return zorbin::writeWebCatalog(context, request);
     }
 
 private:

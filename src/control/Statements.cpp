@@ -26,7 +26,7 @@ Result<std::vector<std::pair<QString, QString>>> runStatements(RunContext &conte
     const CatalogSettings &settings = context.settings;
     std::vector<std::pair<QString, QString>> statements;
     statements.emplace_back(QStringLiteral("connection"),
-                            maskConnStringPassword(BuildConnString(context.connection)));
+                            maskConnStringPassword(buildConnectionString(context.connection)));
 
     const auto items = buildItemStatement(settings);
     if (!items)
@@ -49,7 +49,7 @@ Result<std::vector<std::pair<QString, QString>>> runStatements(RunContext &conte
                                 statement.value());
     }
 
-    statements.emplace_back(QStringLiteral("catalog"), BuildFinalSQL(settings));
+    statements.emplace_back(QStringLiteral("catalog"), buildCatalogStatement(settings));
     return statements;
 }
 

@@ -34,16 +34,16 @@ QPushButton *button(const QString &name, const QString &caption, QWidget *parent
 
 } // namespace
 
-frmLogon::frmLogon(SettingsStore &store, ConnectionParams &params, QWidget *parent)
+LogonDialog::LogonDialog(SettingsStore &store, ConnectionParams &params, QWidget *parent)
     : QDialog(parent), m_store(store), m_params(params)
 {
     buildLayout();
-    Form_Load();
+    load();
 }
 
-frmLogon::~frmLogon() = default;
+LogonDialog::~LogonDialog() = default;
 
-void frmLogon::buildLayout()
+void LogonDialog::buildLayout()
 {
     setObjectName(QStringLiteral("frmLogon"));
     setWindowTitle(QStringLiteral("הגדרות התחברות לויזקאונט חלונות"));
@@ -51,79 +51,79 @@ void frmLogon::buildLayout()
     setModal(true);
 
     auto *frame = new QGroupBox(QStringLiteral("ערכי התחברות"), this);
-    m_txtConnServer = lineEdit(QStringLiteral("txtConnServer"), frame);
-    m_txtConnUID = lineEdit(QStringLiteral("txtConnUID"), frame);
-    m_txtConnPWD = lineEdit(QStringLiteral("txtConnPWD"), frame);
-    m_txtConnPWD->setEchoMode(QLineEdit::Password);
+    m_serverBox = lineEdit(QStringLiteral("txtConnServer"), frame);
+    m_userBox = lineEdit(QStringLiteral("txtConnUID"), frame);
+    m_passwordBox = lineEdit(QStringLiteral("txtConnPWD"), frame);
+    m_passwordBox->setEchoMode(QLineEdit::Password);
     // Every typed character shows as "*", whatever the style's own masking character.
-    m_txtConnPWD->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    m_txtConnDatabase = lineEdit(QStringLiteral("txtConnDatabase"), frame);
-    m_CmbConnType = new QComboBox(frame);
-    m_CmbConnType->setObjectName(QStringLiteral("CmbConnType"));
-    m_CmbConnType->setModel(&m_form.CmbConnType);
+    m_passwordBox->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    m_databaseBox = lineEdit(QStringLiteral("txtConnDatabase"), frame);
+    m_kindList = new QComboBox(frame);
+    m_kindList->setObjectName(QStringLiteral("CmbConnType"));
+    m_kindList->setModel(&m_form.kinds);
 
     auto *fields = new QFormLayout(frame);
-    fields->addRow(QStringLiteral("שרת נתונים:"), m_txtConnServer);
-    fields->addRow(QStringLiteral("משתמש:"), m_txtConnUID);
-    fields->addRow(QStringLiteral("סיסמה:"), m_txtConnPWD);
-    fields->addRow(QStringLiteral("בסיס נתונים:"), m_txtConnDatabase);
-    fields->addRow(QStringLiteral("סוג בסיס הנתונים:"), m_CmbConnType);
+    fields->addRow(QStringLiteral("שרת נתונים:"), m_serverBox);
+    fields->addRow(QStringLiteral("משתמש:"), m_userBox);
+    fields->addRow(QStringLiteral("סיסמה:"), m_passwordBox);
+    fields->addRow(QStringLiteral("בסיס נתונים:"), m_databaseBox);
+    fields->addRow(QStringLiteral("סוג בסיס הנתונים:"), m_kindList);
 
-    m_LblMsg = new QLabel(this);
-    m_LblMsg->setObjectName(QStringLiteral("LblMsg"));
-    m_LblMsg->setWordWrap(true);
+    m_messageLine = new QLabel(this);
+    m_messageLine->setObjectName(QStringLiteral("LblMsg"));
+    m_messageLine->setWordWrap(true);
 
-    m_CmdCheck = button(QStringLiteral("CmdCheck"), QStringLiteral("בדיקה"), this);
-    m_cmdOK = button(QStringLiteral("cmdOK"), QStringLiteral("אישור"), this);
-    m_cmdCancel = button(QStringLiteral("cmdCancel"), QStringLiteral("ביטול"), this);
+    m_testButton = button(QStringLiteral("CmdCheck"), QStringLiteral("בדיקה"), this);
+    m_okButton = button(QStringLiteral("cmdOK"), QStringLiteral("אישור"), this);
+    m_cancelButton = button(QStringLiteral("cmdCancel"), QStringLiteral("ביטול"), this);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_CmdCheck);
+    buttons->addWidget(m_testButton);
     buttons->addStretch();
-    buttons->addWidget(m_cmdOK);
-    buttons->addWidget(m_cmdCancel);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
-    layout->addWidget(m_LblMsg);
+    layout->addWidget(m_messageLine);
     layout->addLayout(buttons);
 
-    connect(m_CmdCheck, &QPushButton::clicked, this, &frmLogon::CmdCheck_Click);
-    connect(m_cmdOK, &QPushButton::clicked, this, &frmLogon::cmdOK_Click);
-    connect(m_cmdCancel, &QPushButton::clicked, this, &frmLogon::cmdCancel_Click);
+    connect(m_testButton, &QPushButton::clicked, this, &LogonDialog::test);
+    connect(m_okButton, &QPushButton::clicked, this, &LogonDialog::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &LogonDialog::reject);
 }
 
-void frmLogon::showForm()
+void LogonDialog::showForm()
 {
-    m_txtConnServer->setText(m_form.txtConnServer);
-    m_txtConnUID->setText(m_form.txtConnUID);
-    m_txtConnPWD->setText(m_form.txtConnPWD);
-    m_txtConnDatabase->setText(m_form.txtConnDatabase);
-    m_CmbConnType->setCurrentIndex(m_form.CmbConnType.currentIndex());
-    m_LblMsg->setText(m_form.LblMsg);
+    m_serverBox->setText(m_form.server);
+    m_userBox->setText(m_form.user);
+    m_passwordBox->setText(m_form.password);
+    m_databaseBox->setText(m_form.database);
+    m_kindList->setCurrentIndex(m_form.kinds.currentIndex());
+    m_messageLine->setText(m_form.message);
 }
 
-void frmLogon::takeWidgets()
+void LogonDialog::takeWidgets()
 {
-    m_form.txtConnServer = m_txtConnServer->text();
-    m_form.txtConnUID = m_txtConnUID->text();
-    m_form.txtConnPWD = m_txtConnPWD->text();
-    m_form.txtConnDatabase = m_txtConnDatabase->text();
-    m_form.CmbConnType.setCurrentIndex(m_CmbConnType->currentIndex());
+    m_form.server = m_serverBox->text();
+    m_form.user = m_userBox->text();
+    m_form.password = m_passwordBox->text();
+    m_form.database = m_databaseBox->text();
+    m_form.kinds.setCurrentIndex(m_kindList->currentIndex());
 }
 
-void frmLogon::Form_Load()
+void LogonDialog::load()
 {
-    m_form.Form_Load(m_params);
+    m_form.load(m_params);
     showForm();
 }
 
-void frmLogon::CmdCheck_Click()
+void LogonDialog::test()
 {
     takeWidgets();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Status outcome = m_form.CmdCheck_Click();
+    const Status outcome = m_form.test();
     QApplication::restoreOverrideCursor();
-    m_LblMsg->setText(m_form.LblMsg);
+    m_messageLine->setText(m_form.message);
     if (outcome)
         return;
     QMessageBox box(QMessageBox::Critical, FaultTitle, outcome.description(), QMessageBox::Ok, this);
@@ -131,16 +131,11 @@ void frmLogon::CmdCheck_Click()
     box.exec();
 }
 
-void frmLogon::cmdOK_Click()
+void LogonDialog::confirm()
 {
     takeWidgets();
-    m_form.cmdOK_Click(m_params, m_store);
+    m_form.confirm(m_params, m_store);
     accept();
-}
-
-void frmLogon::cmdCancel_Click()
-{
-    reject();
 }
 
 } // namespace zorbin

@@ -21,21 +21,21 @@ struct ConnectionParams;
 //
 // `store` and `params` must outlive the dialog. Widgets carry their system names as object names
 // (txtConnServer, CmdCheck, LblMsg, ...).
-class frmLogon : public QDialog
+class LogonDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    frmLogon(SettingsStore &store, ConnectionParams &params, QWidget *parent = nullptr);
-    ~frmLogon() override;
+    LogonDialog(SettingsStore &store, ConnectionParams &params, QWidget *parent = nullptr);
+    ~LogonDialog() override;
 
     // The form the widgets show, for tests and for the handlers.
     LogonForm &form() { return m_form; }
 
-    void Form_Load();
-    void CmdCheck_Click();
-    void cmdOK_Click();
-    void cmdCancel_Click();
+    // The handlers: the dialog opens on the parameters; the test button; OK.
+    void load();
+    void test();
+    void confirm();
 
 private:
     void buildLayout();
@@ -45,15 +45,15 @@ private:
     SettingsStore &m_store;
     ConnectionParams &m_params;
     LogonForm m_form;
-    QLineEdit *m_txtConnServer = nullptr;
-    QLineEdit *m_txtConnUID = nullptr;
-    QLineEdit *m_txtConnPWD = nullptr;
-    QLineEdit *m_txtConnDatabase = nullptr;
-    QComboBox *m_CmbConnType = nullptr;
-    QLabel *m_LblMsg = nullptr;
-    QPushButton *m_CmdCheck = nullptr;
-    QPushButton *m_cmdOK = nullptr;
-    QPushButton *m_cmdCancel = nullptr;
+    QLineEdit *m_serverBox = nullptr;
+    QLineEdit *m_userBox = nullptr;
+    QLineEdit *m_passwordBox = nullptr;
+    QLineEdit *m_databaseBox = nullptr;
+    QComboBox *m_kindList = nullptr;
+    QLabel *m_messageLine = nullptr;
+    QPushButton *m_testButton = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };
 
 } // namespace zorbin

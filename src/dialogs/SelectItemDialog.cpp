@@ -32,7 +32,7 @@ int designWidth(int twips, const QWidget *widget)
 
 } // namespace
 
-frmSelectItem::frmSelectItem(const QString &workDBFile, QWidget *parent) : QDialog(parent)
+SelectItemDialog::SelectItemDialog(const QString &workDatabase, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSelectItem"));
     setWindowTitle(QStringLiteral("בחירת פריטים להדפסה"));
@@ -40,54 +40,54 @@ frmSelectItem::frmSelectItem(const QString &workDBFile, QWidget *parent) : QDial
     setModal(true);
 
     m_model = new ItemListModel(this);
-    m_VSSelectItems = new QTableView(this);
-    m_VSSelectItems->setObjectName(QStringLiteral("VSSelectItems"));
-    m_VSSelectItems->setModel(m_model);
-    QFont gridFont = m_VSSelectItems->font();
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("VSSelectItems"));
+    m_grid->setModel(m_model);
+    QFont gridFont = m_grid->font();
     gridFont.setFamily(QStringLiteral("Arial"));
-    m_VSSelectItems->setFont(gridFont);
-    m_VSSelectItems->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_VSSelectItems->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_VSSelectItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_VSSelectItems->setAlternatingRowColors(true);
-    m_VSSelectItems->setWordWrap(false);
-    m_VSSelectItems->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_VSSelectItems->verticalHeader()->setDefaultSectionSize(m_VSSelectItems->fontMetrics().height() + 8);
-    m_VSSelectItems->verticalHeader()->setMinimumWidth(designWidth(210, this));
-    m_VSSelectItems->horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_VSSelectItems->setMinimumWidth(designWidth(1650 + 2790 + 645 + 210, this) + 24);
+    m_grid->setFont(gridFont);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setAlternatingRowColors(true);
+    m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
+    m_grid->verticalHeader()->setMinimumWidth(designWidth(210, this));
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_grid->setMinimumWidth(designWidth(1650 + 2790 + 645 + 210, this) + 24);
     connect(m_model, &ItemListModel::writeFailed, this,
             [this](const QString &description) { showOutcome(Status::fault(description)); });
 
-    m_DataItems = new QLabel(this);
-    m_DataItems->setObjectName(QStringLiteral("DataItems"));
-    m_DataItems->setWordWrap(true);
+    m_countLine = new QLabel(this);
+    m_countLine->setObjectName(QStringLiteral("DataItems"));
+    m_countLine->setWordWrap(true);
 
     QWidget *byName = buildSearch(QStringLiteral("Shape3"), QStringLiteral("cmdFindByDesc"),
                                   QStringLiteral("איתור פריט לפי תאור:"), QStringLiteral("txtToItemName"),
-                                  m_cmdFindByDesc, m_txtToItemName);
+                                  m_findByName, m_nameSearch);
     QWidget *byKey = buildSearch(QStringLiteral("Shape2"), QStringLiteral("cmdFindKey"),
                                  QStringLiteral("איתור פריט לפי מפתח:"), QStringLiteral("txtToItemkey"),
-                                 m_cmdFindKey, m_txtToItemkey);
-    connect(m_cmdFindByDesc, &QPushButton::clicked, this, &frmSelectItem::cmdFindByDesc_Click);
-    connect(m_txtToItemName, &QLineEdit::returnPressed, this, &frmSelectItem::cmdFindByDesc_Click);
-    connect(m_cmdFindKey, &QPushButton::clicked, this, &frmSelectItem::cmdFindKey_Click);
-    connect(m_txtToItemkey, &QLineEdit::returnPressed, this, &frmSelectItem::cmdFindKey_Click);
+                                 m_findByKey, m_keySearch);
+    connect(m_findByName, &QPushButton::clicked, this, &SelectItemDialog::findByName);
+    connect(m_nameSearch, &QLineEdit::returnPressed, this, &SelectItemDialog::findByName);
+    connect(m_findByKey, &QPushButton::clicked, this, &SelectItemDialog::findByKey);
+    connect(m_keySearch, &QLineEdit::returnPressed, this, &SelectItemDialog::findByKey);
 
     auto *showAll = namedButton(QStringLiteral("cmdShowAll"), QStringLiteral("הצג את כולם"), this);
     auto *showMarked = namedButton(QStringLiteral("cmdShowMarked"), QStringLiteral("הצג רק מסומנים"), this);
     auto *noneItems = namedButton(QStringLiteral("cmdNoneItems"), QStringLiteral("בטל את כולם"), this);
     auto *allItems = namedButton(QStringLiteral("CmdAllItems"), QStringLiteral("סמן את כולם"), this);
     auto *close = namedButton(QStringLiteral("cmdClose"), QStringLiteral("סגור"), this);
-    connect(showAll, &QPushButton::clicked, this, &frmSelectItem::cmdShowAll_Click);
-    connect(showMarked, &QPushButton::clicked, this, &frmSelectItem::cmdShowMarked_Click);
-    connect(noneItems, &QPushButton::clicked, this, &frmSelectItem::cmdNoneItems_Click);
-    connect(allItems, &QPushButton::clicked, this, &frmSelectItem::CmdAllItems_Click);
-    connect(close, &QPushButton::clicked, this, &frmSelectItem::cmdClose_Click);
+    connect(showAll, &QPushButton::clicked, this, &SelectItemDialog::showAllItems);
+    connect(showMarked, &QPushButton::clicked, this, &SelectItemDialog::showMarkedItems);
+    connect(noneItems, &QPushButton::clicked, this, &SelectItemDialog::unmarkAllItems);
+    connect(allItems, &QPushButton::clicked, this, &SelectItemDialog::markAllItems);
+    connect(close, &QPushButton::clicked, this, &SelectItemDialog::accept);
 
     // The left column; right to left, the right half of each pair comes first.
     auto *commands = new QGridLayout;
-    commands->addWidget(m_DataItems, 0, 0, 1, 2);
+    commands->addWidget(m_countLine, 0, 0, 1, 2);
     commands->addWidget(byName, 1, 0, 1, 2);
     commands->addWidget(byKey, 2, 0, 1, 2);
     commands->addWidget(showMarked, 3, 0);
@@ -98,21 +98,21 @@ frmSelectItem::frmSelectItem(const QString &workDBFile, QWidget *parent) : QDial
     commands->addWidget(close, 6, 0, 1, 2);
 
     auto *layout = new QHBoxLayout(this);
-    layout->addWidget(m_VSSelectItems, 1);
+    layout->addWidget(m_grid, 1);
     layout->addLayout(commands);
 
-    showOutcome(m_model->open(workDBFile));
-    m_VSSelectItems->setColumnWidth(ItemListModel::KeyColumn, designWidth(1650, this));
-    m_VSSelectItems->setColumnWidth(ItemListModel::NameColumn, designWidth(2790, this));
+    showOutcome(m_model->open(workDatabase));
+    m_grid->setColumnWidth(ItemListModel::KeyColumn, designWidth(1650, this));
+    m_grid->setColumnWidth(ItemListModel::NameColumn, designWidth(2790, this));
     fitColumns();
     resize(sizeHint().width(), 520);
 }
 
-frmSelectItem::~frmSelectItem() = default;
+SelectItemDialog::~SelectItemDialog() = default;
 
-QWidget *frmSelectItem::buildSearch(const QString &frameName, const QString &buttonName,
-                                    const QString &caption, const QString &boxName, QPushButton *&button,
-                                    QLineEdit *&box)
+QWidget *SelectItemDialog::buildSearch(const QString &frameName, const QString &buttonName,
+                                       const QString &caption, const QString &boxName, QPushButton *&button,
+                                       QLineEdit *&box)
 {
     auto *frame = new QFrame(this);
     frame->setObjectName(frameName);
@@ -128,68 +128,63 @@ QWidget *frmSelectItem::buildSearch(const QString &frameName, const QString &but
     return frame;
 }
 
-void frmSelectItem::fitColumns()
+void SelectItemDialog::fitColumns()
 {
     // The mark column follows its heading and its check box; the name column takes the rest.
-    QHeaderView *headings = m_VSSelectItems->horizontalHeader();
+    QHeaderView *headings = m_grid->horizontalHeader();
     headings->setMinimumSectionSize(designWidth(645, this));
     headings->setSectionResizeMode(ItemListModel::IncludeColumn, QHeaderView::ResizeToContents);
     headings->setSectionResizeMode(ItemListModel::NameColumn, QHeaderView::Stretch);
     headings->setStretchLastSection(false);
 }
 
-void frmSelectItem::showOutcome(const Status &status)
+void SelectItemDialog::showOutcome(const Status &status)
 {
     if (!status) {
-        m_DataItems->setText(status.description());
+        m_countLine->setText(status.description());
         return;
     }
-    m_DataItems->setText(QStringLiteral("%1 פריטים ברשימה").arg(m_model->rowCount()));
+    m_countLine->setText(QStringLiteral("%1 פריטים ברשימה").arg(m_model->rowCount()));
 }
 
-void frmSelectItem::CmdAllItems_Click()
+void SelectItemDialog::markAllItems()
 {
     showOutcome(m_model->setAllIncluded(true));
 }
 
-void frmSelectItem::cmdNoneItems_Click()
+void SelectItemDialog::unmarkAllItems()
 {
     showOutcome(m_model->setAllIncluded(false));
 }
 
-void frmSelectItem::findRow(ItemSearchColumn column, const QString &text)
+void SelectItemDialog::findRow(ItemSearchColumn column, const QString &text)
 {
     const int row = m_model->find(column, text);
     if (row < 0)
         return;
     const QModelIndex keyCell = m_model->index(row, ItemListModel::KeyColumn);
-    m_VSSelectItems->setCurrentIndex(keyCell);
-    m_VSSelectItems->scrollTo(keyCell);
+    m_grid->setCurrentIndex(keyCell);
+    m_grid->scrollTo(keyCell);
 }
 
-void frmSelectItem::cmdFindKey_Click()
+void SelectItemDialog::findByKey()
 {
-    findRow(ItemSearchColumn::Key, m_txtToItemkey->text());
+    findRow(ItemSearchColumn::Key, m_keySearch->text());
 }
 
-void frmSelectItem::cmdFindByDesc_Click()
+void SelectItemDialog::findByName()
 {
-    findRow(ItemSearchColumn::Name, m_txtToItemName->text());
+    findRow(ItemSearchColumn::Name, m_nameSearch->text());
 }
 
-void frmSelectItem::cmdShowMarked_Click()
+void SelectItemDialog::showMarkedItems()
 {
     showOutcome(m_model->reload(true));
 }
 
-void frmSelectItem::cmdShowAll_Click()
+void SelectItemDialog::showAllItems()
 {
     showOutcome(m_model->reload(false));
-}
-
-void frmSelectItem::cmdClose_Click()
-{
-    accept();
 }
 
 } // namespace zorbin

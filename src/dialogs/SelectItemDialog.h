@@ -16,26 +16,25 @@ class ItemListModel;
 // The item selection dialog ("בחירת פריטים להדפסה"): every item of the working database with
 // its key, its name and its mark. A mark changed here is stored at once in tItems.Include, so
 // the dialog has no save and no cancel; the next collection marks every item again.
-class frmSelectItem : public QDialog
+class SelectItemDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    // Opens the working database at `workDBFile` and lists every item, marked ones first. A
+    // Opens the working database at `workDatabase` and lists every item, marked ones first. A
     // database that cannot be opened leaves the list empty and says why in the dialog.
-    explicit frmSelectItem(const QString &workDBFile, QWidget *parent = nullptr);
-    ~frmSelectItem() override;
+    explicit SelectItemDialog(const QString &workDatabase, QWidget *parent = nullptr);
+    ~SelectItemDialog() override;
 
     ItemListModel *model() const { return m_model; }
-    QTableView *grid() const { return m_VSSelectItems; }
+    QTableView *grid() const { return m_grid; }
 
-    void CmdAllItems_Click();
-    void cmdNoneItems_Click();
-    void cmdFindKey_Click();
-    void cmdFindByDesc_Click();
-    void cmdShowMarked_Click();
-    void cmdShowAll_Click();
-    void cmdClose_Click();
+    void markAllItems();
+    void unmarkAllItems();
+    void findByKey();
+    void findByName();
+    void showMarkedItems();
+    void showAllItems();
 
 private:
     QWidget *buildSearch(const QString &frameName, const QString &buttonName, const QString &caption,
@@ -45,12 +44,12 @@ private:
     void fitColumns();
 
     ItemListModel *m_model = nullptr;
-    QTableView *m_VSSelectItems = nullptr;
-    QLabel *m_DataItems = nullptr;
-    QLineEdit *m_txtToItemName = nullptr;
-    QLineEdit *m_txtToItemkey = nullptr;
-    QPushButton *m_cmdFindByDesc = nullptr;
-    QPushButton *m_cmdFindKey = nullptr;
+    QTableView *m_grid = nullptr;
+    QLabel *m_countLine = nullptr;
+    QLineEdit *m_nameSearch = nullptr;
+    QLineEdit *m_keySearch = nullptr;
+    QPushButton *m_findByName = nullptr;
+    QPushButton *m_findByKey = nullptr;
 };
 
 } // namespace zorbin

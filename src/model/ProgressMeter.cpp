@@ -22,7 +22,7 @@ bool ProgressMeter::point(std::int64_t done, std::int64_t total)
     const double width = static_cast<double>(done * m_user.progressFrameWidth()) / static_cast<double>(scale);
     m_user.setProgressFillWidth(static_cast<int>(roundHalfEven(width)));
     m_user.yield();
-    return m_state.StopRequested;
+    return m_state.stopRequested;
 }
 
 bool ProgressMeter::tick(std::int64_t done, std::int64_t total)

@@ -8,10 +8,10 @@ namespace zorbin {
 struct RunState
 {
     // Full path of the current working database: empty from start-up until the first
-    // collection, then the path that collection created; passed to every step as pDBFile.
-    QString WorkDBFile;
+    // collection, then the path that collection created; the writers read the items from it.
+    QString workDatabase;
     // Set by the stop button; the long steps test it at each progress point and end early.
-    bool StopRequested = false;
+    bool stopRequested = false;
 };
 
 } // namespace zorbin

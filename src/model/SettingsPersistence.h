@@ -5,34 +5,19 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <cstdint>
-#include <functional>
 
 namespace zorbin {
 
 struct CatalogSettings;
 class SettingsStore;
 
-// The action codes of the persisting operations; any other value does nothing.
-inline constexpr std::uint8_t SaveAction = 1;
-inline constexpr std::uint8_t LoadAction = 2;
-
 inline const QString StoreApp = QStringLiteral("Zorbin");
 inline const QString StoreSection = QStringLiteral("Params");
 
-// One value of some record as the store keeps it: its text, and how a stored text is applied
-// (false when the value cannot take it; it then stays as it was).
-struct StoreValue
-{
-    std::function<QString()> storeText;
-    std::function<bool(const QString &)> apply;
-};
-
-// Saves or loads one value: Save writes its text under the key; Load reads the key (the
-// fallback when absent) and applies it. Returns false when the loaded text could not be applied.
-bool SetGetRegControlValue(std::uint8_t action, SettingsStore &store, const QString &app,
-                           const QString &section, const QString &key, const StoreValue &value,
-                           const QString &fallback);
+// The text kept under `key` in the program's section of the store; `fallback` when absent.
+QString readStoredText(const SettingsStore &store, const QString &key, const QString &fallback);
+// Keeps `text` under `key` in the program's section of the store.
+void writeStoredText(SettingsStore &store, const QString &key, const QString &text);
 
 // Loads the options record from the store and saves it back, through catalogOptionTable() and
 // cellFormatTable().
@@ -49,18 +34,18 @@ class SettingsPersistence
 public:
     SettingsPersistence(SettingsStore &store, CatalogSettings &settings);
 
-    // Saves (1) or loads (2) every catalog option and every cell line's caption and tag.
-    void SetGetRegParams(std::uint8_t action);
-    // Saves (1) or loads (2) the six format bytes of each cell line.
-    void GetSetFormLabDefs(std::uint8_t action, const QString &app, const QString &section);
-    // Saves everything, then writes the store out.
-    void saveAll();
+    // Loads every catalog option, every cell line's caption and tag and the six format bytes of
+    // each line.
+    void load();
+    // Saves all that, then writes the store out.
+    void save();
 
     // Keys whose stored value could not be applied at the last load, and not changed since.
     QStringList unappliedKeys() const;
 
 private:
-    void persist(std::uint8_t action, const QString &app, const QString &section, const StoredOption &option);
+    void load(const StoredOption &option);
+    void save(const StoredOption &option);
 
     SettingsStore &m_store;
     CatalogSettings &m_settings;

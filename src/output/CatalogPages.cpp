@@ -88,7 +88,7 @@ private:
 
     Status openPage(long long page)
     {
-        const QString name = HTMLFileName(m_prefix, page);
+        const QString name = catalogPageFileName(m_prefix, page);
         if (page == 1)
             m_firstPage = name;
         auto created = Windows1255Writer::create(m_context.files, name);
@@ -182,8 +182,8 @@ private:
 
 } // namespace
 
-Result<QString> CreateCatHTML(RunContext &context, const QString &pagePrefix, const QString &dbFile,
-                              const QString &imagesFolder)
+Result<QString> writeCatalogPages(RunContext &context, const QString &pagePrefix, const QString &dbFile,
+                                  const QString &imagesFolder)
 {
     ProgressMeter(context.user, context.state).reset();
     const auto layout = PageLayout::read(context.settings, imagesFolder);

@@ -66,7 +66,7 @@ std::vector<LineField> usedLineFields(const CatalogSettings &settings)
     return used;
 }
 
-QString BuildSelect(const CatalogSettings &settings)
+QString buildCatalogSelect(const CatalogSettings &settings)
 {
     QString select = QStringLiteral("SELECT tItems.ItemKey, tItems.ItemName, tItems.ItemSort");
     QStringList pieces;
@@ -81,7 +81,7 @@ QString BuildSelect(const CatalogSettings &settings)
     return select;
 }
 
-QString BuildOrderBy(const CatalogSettings &settings)
+QString buildCatalogOrder(const CatalogSettings &settings)
 {
     QString field;
     switch (settings.sortKey.value_or(SortKey::ItemKey)) {
@@ -102,13 +102,13 @@ QString BuildOrderBy(const CatalogSettings &settings)
     return QStringLiteral(" ORDER BY ") + field + QStringLiteral(" ") + direction;
 }
 
-QString BuildFinalSQL(const CatalogSettings &settings)
+QString buildCatalogStatement(const CatalogSettings &settings)
 {
-    QString sql = BuildSelect(settings) + QStringLiteral(" WHERE tItems.Include = True");
+    QString sql = buildCatalogSelect(settings) + QStringLiteral(" WHERE tItems.Include = True");
     if (settings.onlyWithPicture)
         sql +=
             QStringLiteral(" And tItems.ItemPic <> '?'") + QStringLiteral(" And Not tItems.ItemPic Is Null");
-    return sql + BuildOrderBy(settings);
+    return sql + buildCatalogOrder(settings);
 }
 
 } // namespace zorbin

@@ -20,16 +20,16 @@ struct CatalogSettings;
 // then one piece per used cell line in line order for the columns that line needs (ItemPic,
 // SortName, Price1/Coin1, Price2/Coin2, Unit, ExtraNote1, ExtraNote2). A field that several
 // lines show is selected once.
-QString BuildSelect(const CatalogSettings &settings);
+QString buildCatalogSelect(const CatalogSettings &settings);
 
 // " ORDER BY " + sort field + " " + direction. A sort field list without a selection sorts by
 // item key, its first entry, so that the statement stays valid; a direction list without a
 // selection leaves the direction empty (the engine then sorts ascending).
-QString BuildOrderBy(const CatalogSettings &settings);
+QString buildCatalogOrder(const CatalogSettings &settings);
 
-// BuildSelect + " WHERE tItems.Include = True" (+ the picture conditions when only items with
-// a picture are wanted) + BuildOrderBy.
-QString BuildFinalSQL(const CatalogSettings &settings);
+// buildCatalogSelect + " WHERE tItems.Include = True" (+ the picture conditions when only items with
+// a picture are wanted) + buildCatalogOrder.
+QString buildCatalogStatement(const CatalogSettings &settings);
 
 // A cell line that shows a field.
 struct LineField

@@ -10,7 +10,7 @@ namespace zorbin {
 
 Result<std::unique_ptr<CatalogRows>> CatalogRows::open(const QString &dbFile, const CatalogSettings &settings)
 {
-    const QString sql = BuildFinalSQL(settings);
+    const QString sql = buildCatalogStatement(settings);
     auto database = WorkDatabase::open(dbFile);
     if (!database)
         return database.status();

@@ -12,7 +12,7 @@ namespace zorbin {
 struct CatalogSettings;
 class WorkDatabase;
 
-// The catalog items of a working database, in catalog order (BuildFinalSQL of the settings),
+// The catalog items of a working database, in catalog order (buildCatalogStatement of the settings),
 // read forward once without holding the rows in memory. The number of rows is counted by the
 // engine over the same statement before the first row is read.
 class CatalogRows

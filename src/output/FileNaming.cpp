@@ -8,29 +8,22 @@
 
 namespace zorbin {
 
-QString HTMLFileName(const QString &pPrefix, std::int64_t Z)
+QString catalogPageFileName(const QString &prefix, std::int64_t page)
 {
-    if (Z == 1)
-        return pPrefix + QStringLiteral("index.htm");
-    return pPrefix + QStringLiteral("%1").arg(Z, 6, 10, QLatin1Char('0')) + QStringLiteral(".htm");
+    if (page == 1)
+        return prefix + QStringLiteral("index.htm");
+    return prefix + QStringLiteral("%1").arg(page, 6, 10, QLatin1Char('0')) + QStringLiteral(".htm");
 }
 
-QString ImageFileName(const QString &pImagePath, const QString &pOrigImage)
+QString copiedPictureFile(const QString &imagesFolder, const QString &reference)
 {
-    if (pOrigImage.isEmpty())
+    if (reference.isEmpty())
         return {};
-    const qsizetype lastSeparator = pOrigImage.lastIndexOf(pathSeparator());
-    return pImagePath + pathSeparator() + pOrigImage.mid(lastSeparator + 1);
+    const qsizetype lastSeparator = reference.lastIndexOf(pathSeparator());
+    return imagesFolder + pathSeparator() + reference.mid(lastSeparator + 1);
 }
 
-QString HTMLText(const QVariant &value)
-{
-    if (value.isNull())
-        return QStringLiteral("&nbsp;");
-    return escapeHtml(value.toString());
-}
-
-bool HasHebrew(const QString &text)
+bool hasHebrew(const QString &text)
 {
     for (const QChar c : text) {
         if (c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA)
@@ -39,7 +32,7 @@ bool HasHebrew(const QString &text)
     return false;
 }
 
-Result<double> NumOrZero(const QVariant &value)
+Result<double> numberOrZero(const QVariant &value)
 {
     if (value.isNull())
         return 0.0;

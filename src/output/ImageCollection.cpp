@@ -22,7 +22,7 @@ namespace {
 // line shows the picture (the statement then has no ItemPic column).
 Result<QStringList> pictureReferences(const CatalogSettings &settings, const QString &dbFile)
 {
-    const QString sql = BuildFinalSQL(settings);
+    const QString sql = buildCatalogStatement(settings);
     auto database = WorkDatabase::open(dbFile);
     if (!database)
         return database.status();
@@ -47,7 +47,7 @@ Result<QStringList> pictureReferences(const CatalogSettings &settings, const QSt
 
 } // namespace
 
-Status CollectCatImages(RunContext &context, const QString &imagesFolder, const QString &dbFile)
+Status copyPictures(RunContext &context, const QString &imagesFolder, const QString &dbFile)
 {
     ProgressMeter progress(context.user, context.state);
     progress.reset();
@@ -55,7 +55,7 @@ Status CollectCatImages(RunContext &context, const QString &imagesFolder, const 
 
     const QString &logo = context.settings.logo;
     if (const std::optional<QString> source = logoSourceFile(context.files, logo)) {
-        if (const Status copied = copier.copy(*source, ImageFileName(imagesFolder, logo)); !copied)
+        if (const Status copied = copier.copy(*source, copiedPictureFile(imagesFolder, logo)); !copied)
             return copied;
     }
 
@@ -77,7 +77,7 @@ Status CollectCatImages(RunContext &context, const QString &imagesFolder, const 
             if (const std::optional<QString> &source = known.value()) {
                 // The copy takes the name the pages give it, so that they find it wherever
                 // file names are case-sensitive.
-                if (const Status copied = copier.copy(*source, ImageFileName(imagesFolder, reference));
+                if (const Status copied = copier.copy(*source, copiedPictureFile(imagesFolder, reference));
                     !copied)
                     return copied;
             }

@@ -9,6 +9,6 @@ namespace zorbin {
 struct RunContext;
 
 // Copies the logo and the picture of every catalog item into the images folder.
-Status CollectCatImages(RunContext &context, const QString &imagesFolder, const QString &dbFile);
+Status copyPictures(RunContext &context, const QString &imagesFolder, const QString &dbFile);
 
 } // namespace zorbin

@@ -13,47 +13,47 @@ namespace zorbin {
 
 using images::HeaderBytes;
 
-ImageInfo GetImageInfo(QIODevice &device)
+ImageInfo readImageInfo(QIODevice &device)
 {
     HeaderBytes bytes(device);
     ImageInfo result;
     if (const std::uint8_t *head = bytes.bytesAt(0, 3)) {
         const std::array<std::uint8_t, 3> first{head[0], head[1], head[2]};
         if (first[0] == 137 && first[1] == 'P' && first[2] == 'N')
-            result = images::ReadPNGInfo(bytes);
+            result = images::readPngInfo(bytes);
         else if (first[0] == 'G' && first[1] == 'I' && first[2] == 'F')
-            result = images::ReadGIFInfo(bytes);
+            result = images::readGifInfo(bytes);
         else if (first[0] == 'B' && first[1] == 'M')
-            result = images::ReadBMPInfo(bytes);
+            result = images::readBmpInfo(bytes);
     }
     if (!result.recognised()) {
-        if (const std::int64_t start = images::FindJPEGStart(bytes); start >= 0)
-            result = images::ReadJPEGInfo(bytes, start);
+        if (const std::int64_t start = images::findJpegStart(bytes); start >= 0)
+            result = images::readJpegInfo(bytes, start);
     }
     return result;
 }
 
-ImageInfo GetImageInfo(const FileSystem &files, const QString &path)
+ImageInfo readImageInfo(const FileSystem &files, const QString &path)
 {
     if (path.isEmpty())
         return {};
     auto device = files.openForReading(path);
     if (!device)
         return {};
-    return GetImageInfo(*device.value());
+    return readImageInfo(*device.value());
 }
 
-ImageInfo GetImageInfo(const QString &path)
+ImageInfo readImageInfo(const QString &path)
 {
-    return GetImageInfo(localFileSystem(), path);
+    return readImageInfo(localFileSystem(), path);
 }
 
 std::optional<QSize> fittedImageSize(const ImageInfo &info, int maxWidth, int maxHeight)
 {
-    if (!info.recognised() || info.Width <= 0 || info.Height <= 0 || maxWidth <= 0 || maxHeight <= 0)
+    if (!info.recognised() || info.width <= 0 || info.height <= 0 || maxWidth <= 0 || maxHeight <= 0)
         return std::nullopt;
-    const std::int32_t width = info.Width;
-    const std::int32_t height = info.Height;
+    const std::int32_t width = info.width;
+    const std::int32_t height = info.height;
     if (width <= maxWidth && height <= maxHeight)
         return QSize(width, height);
     const double widthRatio = static_cast<double>(width) / maxWidth;
@@ -67,14 +67,14 @@ std::optional<QSize> fittedImageSize(const ImageInfo &info, int maxWidth, int ma
     return QSize(maxWidth, scaled(static_cast<double>(height) / width * maxWidth, maxHeight));
 }
 
-QString ImageSizeAttr(const FileSystem &files, const QString &path, int maxWidth, int maxHeight)
+QString imageSizeAttributes(const FileSystem &files, const QString &path, int maxWidth, int maxHeight)
 {
     return ImageSizes(files).sizeAttr(path, maxWidth, maxHeight);
 }
 
-QString ImageSizeAttr(const QString &path, int maxWidth, int maxHeight)
+QString imageSizeAttributes(const QString &path, int maxWidth, int maxHeight)
 {
-    return ImageSizeAttr(localFileSystem(), path, maxWidth, maxHeight);
+    return imageSizeAttributes(localFileSystem(), path, maxWidth, maxHeight);
 }
 
 ImageSizes::ImageSizes(const FileSystem &files) : m_files(files) {}
@@ -85,7 +85,7 @@ ImageInfo ImageSizes::info(const QString &path)
         return known.value();
     ImageInfo info;
     if (!path.isEmpty() && m_files.fileExists(path)) {
-        info = GetImageInfo(m_files, path);
+        info = readImageInfo(m_files, path);
         ++m_headersRead;
     }
     m_known.insert(path, info);

@@ -21,25 +21,25 @@ struct ImageInfo
     static constexpr std::uint8_t BMP = 4;
     static constexpr std::uint8_t Unknown = 255;
 
-    std::uint8_t Kind = Unknown;
+    std::uint8_t kind = Unknown;
     // Pixels; 0 when the kind is unknown. Always 0 or more.
-    std::int32_t Width = 0, Height = 0;
+    std::int32_t width = 0, height = 0;
 
-    bool recognised() const { return Kind != Unknown; }
+    bool recognised() const { return kind != Unknown; }
     friend bool operator==(const ImageInfo &, const ImageInfo &) = default;
 };
 
-// How far into a file the start of a JPEG picture is looked for (see FindJPEGStart).
+// How far into a file the start of a JPEG picture is looked for (see findJpegStart).
 inline constexpr std::int64_t JpegSearchLimit = 64 * 1024;
 
 // Reads the header of a PNG, GIF, BMP or JPEG picture from an open, random-access device
-// (a file, or bytes in memory). Never fails: anything unreadable or unrecognised gives Kind
+// (a file, or bytes in memory). Never fails: anything unreadable or unrecognised gives kind
 // Unknown with width and height 0. Reads only the header bytes it needs; for a JPEG that is
 // not at the start of the data, it looks for the start within the first JpegSearchLimit bytes.
-ImageInfo GetImageInfo(QIODevice &device);
-// The same for a file; a file that is missing or cannot be opened gives Kind Unknown.
-ImageInfo GetImageInfo(const FileSystem &files, const QString &path);
-ImageInfo GetImageInfo(const QString &path); // on the local file system
+ImageInfo readImageInfo(QIODevice &device);
+// The same for a file; a file that is missing or cannot be opened gives kind Unknown.
+ImageInfo readImageInfo(const FileSystem &files, const QString &path);
+ImageInfo readImageInfo(const QString &path); // on the local file system
 
 // The size at which a picture is shown so that it fits a box of at most maxWidth by maxHeight
 // pixels without distortion. A picture within the box keeps its size; a larger one is scaled
@@ -51,10 +51,10 @@ std::optional<QSize> fittedImageSize(const ImageInfo &info, int maxWidth, int ma
 // The size attributes of an image element for a picture file: " width=W height=H" as fitted
 // into the box, or the empty text when the file does not exist (looked up literally), is not a
 // recognised picture, or the box is not above 0 on both sides.
-QString ImageSizeAttr(const FileSystem &files, const QString &path, int maxWidth, int maxHeight);
-QString ImageSizeAttr(const QString &path, int maxWidth, int maxHeight); // on the local file system
+QString imageSizeAttributes(const FileSystem &files, const QString &path, int maxWidth, int maxHeight);
+QString imageSizeAttributes(const QString &path, int maxWidth, int maxHeight); // on the local file system
 
-// ImageSizeAttr for one run of a page writer: each picture file's header is read at most once,
+// imageSizeAttributes for one run of a page writer: each picture file's header is read at most once,
 // however many items show it. The file system must outlive the object. Files are assumed not
 // to change during the run.
 class ImageSizes

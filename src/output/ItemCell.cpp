@@ -78,7 +78,7 @@ Status ItemCell::writeValue(Windows1255Writer &page, const Line &line, int field
         page.writeEncoded(line.start);
         page.writeEncoded(pictureElement(value));
     } else if (isPrice(field)) {
-        const auto amount = NumOrZero(value);
+        const auto amount = numberOrZero(value);
         if (!amount)
             return amount.status();
         page.writeEncoded(line.start);
@@ -91,7 +91,7 @@ Status ItemCell::writeValue(Windows1255Writer &page, const Line &line, int field
         page.write(u"&nbsp;");
     } else {
         const QString text = value.toString();
-        page.writeEncoded(HasHebrew(text) ? line.start : line.startLeftToRight);
+        page.writeEncoded(hasHebrew(text) ? line.start : line.startLeftToRight);
         page.writeEscaped(text);
     }
     return Status::ok();
@@ -107,7 +107,7 @@ const QByteArray &ItemCell::pictureElement(const QVariant &value)
         return none;
     if (const auto known = m_pictures.constFind(reference); known != m_pictures.cend())
         return known.value();
-    const QString file = m_layout.filePerPage ? ImageFileName(m_imagesFolder, reference) : reference;
+    const QString file = m_layout.filePerPage ? copiedPictureFile(m_imagesFolder, reference) : reference;
     QString element =
         QStringLiteral("<img src='") + attributeFileReference(file) + QStringLiteral("' border=0");
     if (m_layout.pictureSizes())

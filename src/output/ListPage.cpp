@@ -74,7 +74,7 @@ Result<bool> writeItemRows(Windows1255Writer &list, CatalogRows &rows, ProgressM
 
 } // namespace
 
-Status writeListPage(RunContext &context, const QString &fileName, const QString &dbFile, const QDate &today)
+Status writeItemList(RunContext &context, const QString &fileName, const QString &dbFile, const QDate &today)
 {
     ProgressMeter meter(context.user, context.state);
     meter.reset();
@@ -103,9 +103,9 @@ Status writeListPage(RunContext &context, const QString &fileName, const QString
     return closed;
 }
 
-Status CreateListHTML(RunContext &context, const QString &fileName, const QString &dbFile)
+Status writeItemList(RunContext &context, const QString &fileName, const QString &dbFile)
 {
-    return writeListPage(context, fileName, dbFile, QDate::currentDate());
+    return writeItemList(context, fileName, dbFile, QDate::currentDate());
 }
 
 } // namespace zorbin

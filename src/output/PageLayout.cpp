@@ -18,7 +18,7 @@ Result<PageLayout> PageLayout::read(const CatalogSettings &settings, const QStri
     layout.filePerPage = settings.pageSplit == PageSplit::FilePerPage;
     layout.pictureBeside = settings.pictureLocation == PictureLocation::BesideLines;
     layout.logoReference = layout.filePerPage && !settings.logo.isEmpty()
-                               ? ImageFileName(imagesFolder, settings.logo)
+                               ? copiedPictureFile(imagesFolder, settings.logo)
                                : settings.logo;
     layout.topPercent = settings.topPercent.value_or(0);
     layout.bottomPercent = settings.bottomPercent.value_or(0);

@@ -57,7 +57,7 @@ void writeBottomBand(Windows1255Writer &page, const PageLayout &layout, const QS
     page.writeLine(u"     <td width='10%' align=right>");
     if (layout.filePerPage && pageNumber > 1)
         page.writeLine(QStringLiteral("     <a href='") +
-                       attributeFileReference(HTMLFileName(pagePrefix, pageNumber - 1)) +
+                       attributeFileReference(catalogPageFileName(pagePrefix, pageNumber - 1)) +
                        QStringLiteral("' rel=next target='_self'>לעמוד הקודם</a>"));
     page.writeLine(u"     </td>");
     page.writeLine(QStringLiteral("     <td width='80%' class=Bot1 align=center>") + layout.bottomTitle +
@@ -65,7 +65,7 @@ void writeBottomBand(Windows1255Writer &page, const PageLayout &layout, const QS
     page.writeLine(u"     <td width='10%' align=left>");
     if (layout.filePerPage && pageNumber < pageCount)
         page.writeLine(QStringLiteral("     <a href='") +
-                       attributeFileReference(HTMLFileName(pagePrefix, pageNumber + 1)) +
+                       attributeFileReference(catalogPageFileName(pagePrefix, pageNumber + 1)) +
                        QStringLiteral("' rel=next target='_self'>לעמוד הבא</a>"));
     page.writeLine(u"     </td>");
     page.writeLine(u"    </tr>");

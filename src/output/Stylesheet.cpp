@@ -57,7 +57,7 @@ void writeLineClass(Windows1255Writer &css, int index, const CellFormat &format)
 
 } // namespace
 
-Status CreateCSS(RunContext &context, const QString &outputFolder, bool replace)
+Status writeStylesheet(RunContext &context, const QString &outputFolder, bool replace)
 {
     const CatalogSettings &settings = context.settings;
     const auto grid = readGridSize(settings);

@@ -9,6 +9,6 @@ namespace zorbin {
 struct RunContext;
 
 // Writes "tarnik.css" into the output folder; an existing file is kept unless `replace`.
-Status CreateCSS(RunContext &context, const QString &outputFolder, bool replace);
+Status writeStylesheet(RunContext &context, const QString &outputFolder, bool replace);
 
 } // namespace zorbin

@@ -305,7 +305,7 @@ Result<QHash<QString, int>> pictureUses(RunContext &context, const PdfRequest &r
 
 } // namespace
 
-Result<PdfWritten> CreateCatPDF(RunContext &context, const PdfRequest &request)
+Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &request)
 {
     ProgressMeter(context.user, context.state).reset();
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))

@@ -44,13 +44,13 @@ struct PdfWritten
 //
 // Progress: the bar starts at 0 and shows cells drawn out of all cells of all pages (empty
 // cells after the last item included) at every fifth cell; the host's events are handled there
-// and `context.state.StopRequested` ends the run with Ending::Stopped, the bar left where it
+// and `context.state.stopRequested` ends the run with Ending::Stopped, the bar left where it
 // stopped. A run that ends normally puts the bar back to 0; a failure leaves it where it was.
 //
 // Fails (nothing written, an older file kept) when the settings' grid or lines are not valid,
 // the working database cannot be read, a price is not a number (as the pages do), or the file
 // cannot be written; the fault's text names the cause. A picture that is missing or cannot be
 // decoded is not a failure: its box stays empty.
-Result<PdfWritten> CreateCatPDF(RunContext &context, const PdfRequest &request);
+Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &request);
 
 } // namespace zorbin

@@ -116,7 +116,7 @@ Result<QString> PdfCell::valueText(const Line &line) const
 {
     const QVariant value = m_rows.value(line.value);
     if (isPrice(line.line->field)) {
-        const Result<double> amount = NumOrZero(value);
+        const Result<double> amount = numberOrZero(value);
         if (!amount)
             return amount.status();
         QString text = formatAmount(amount.value(), m_separators);
@@ -199,7 +199,7 @@ Status PdfCell::draw(QPainter &painter, const QRectF &cell)
         const Result<QString> text = valueText(line);
         if (!text)
             return text.status();
-        const bool rightToLeft = isPrice(line.line->field) || HasHebrew(text.value());
+        const bool rightToLeft = isPrice(line.line->field) || hasHebrew(text.value());
         drawn.value =
             PdfText(text.value(), line.font, &m_device, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight,
                     line.line->format.align, valueWidth(line));

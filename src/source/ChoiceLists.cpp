@@ -40,7 +40,7 @@ void fillFromNames(const ConnectionParams &connection, const QString &sql, const
                    const QString &nameColumn, const std::function<void()> &start,
                    const std::function<void(const NamedNumber &)> &add)
 {
-    auto source = SourceConnection::open(BuildConnString(connection));
+    auto source = SourceConnection::open(buildConnectionString(connection));
     if (!source)
         return;
     auto rows = source.value()->select(sql);
@@ -56,7 +56,7 @@ void fillFromNames(const ConnectionParams &connection, const QString &sql, const
     if (numberField < 0 || nameField < 0)
         return;
     do {
-        const QString name = TrimOrEmpty(query.value(nameField));
+        const QString name = trimmedOrEmpty(query.value(nameField));
         if (name.isEmpty())
             continue;
         const auto number = toInt32(query.value(numberField));
@@ -68,14 +68,14 @@ void fillFromNames(const ConnectionParams &connection, const QString &sql, const
 
 } // namespace
 
-QString TrimOrEmpty(const QVariant &value)
+QString trimmedOrEmpty(const QVariant &value)
 {
     if (value.isNull())
         return {};
     return value.toString().trimmed();
 }
 
-void FillCmbExtraNote(const ConnectionParams &connection, CatalogSettings &settings)
+void fillExtraNoteLists(const ConnectionParams &connection, CatalogSettings &settings)
 {
     const QString sql = QStringLiteral("SELECT NoteID, NoteName") + QStringLiteral(" FROM ExtraNoteNames") +
                         QStringLiteral(" Where ItemFlag = 1") + QStringLiteral(" Order By NoteID");
@@ -92,7 +92,7 @@ void FillCmbExtraNote(const ConnectionParams &connection, CatalogSettings &setti
         });
 }
 
-void FillCmbPriceField(const ConnectionParams &connection, CatalogSettings &settings)
+void fillPriceLists(const ConnectionParams &connection, CatalogSettings &settings)
 {
     ChoiceList *lists[] = {&settings.priceList1, &settings.priceList2};
     fillFromNames(

@@ -19,15 +19,15 @@ struct ConnectionParams;
 // `cmbPicExtraNote`, `cmbExtraNote1` and `cmbExtraNote2`: every item note kind with a non-empty
 // name, in ascending `NoteID`, from
 // "SELECT NoteID, NoteName FROM ExtraNoteNames Where ItemFlag = 1 Order By NoteID".
-void FillCmbExtraNote(const ConnectionParams &connection, CatalogSettings &settings);
+void fillExtraNoteLists(const ConnectionParams &connection, CatalogSettings &settings);
 
 // `cmbPriceField` and `cmbPriceField2`: first "מחיר מכירה" (the item's own price) with item data
 // 0, then every price list with a non-empty name, in the order "SELECT * FROM PriceListNames"
 // returns them, with item data `PriceListID`.
-void FillCmbPriceField(const ConnectionParams &connection, CatalogSettings &settings);
+void fillPriceLists(const ConnectionParams &connection, CatalogSettings &settings);
 
 // A field value as a name: the empty text for Null, otherwise the text without leading and
 // trailing blanks.
-QString TrimOrEmpty(const QVariant &value);
+QString trimmedOrEmpty(const QVariant &value);
 
 } // namespace zorbin

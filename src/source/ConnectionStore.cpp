@@ -6,20 +6,6 @@
 #include <limits>
 
 namespace zorbin {
-namespace {
-
-void loadText(SettingsStore &store, const QString &key, QString &field, const QString &fallback)
-{
-    const StoreValue value{[&field] { return field; },
-                           [&field](const QString &text) {
-                               field = text;
-                               return true;
-                           }};
-    SetGetRegControlValue(LoadAction, store, StoreApp, StoreSection, key, value, fallback);
-}
-
-} // namespace
-
 std::optional<std::int16_t> connTypeFromStoredIndex(const QString &storedIndex)
 {
     const auto index = parseNumber(storedIndex);
@@ -36,15 +22,13 @@ std::optional<std::int16_t> connTypeFromStoredIndex(const QString &storedIndex)
     return static_cast<std::int16_t>(rounded);
 }
 
-void GetRegConnParams(SettingsStore &store, ConnectionParams &params)
+void loadConnectionParams(SettingsStore &store, ConnectionParams &params)
 {
-    loadText(store, ConnServerKey, params.server, DefaultConnServer);
-    loadText(store, ConnUserKey, params.user, DefaultConnUser);
-    loadText(store, ConnPasswordKey, params.password, QString());
-    loadText(store, ConnDatabaseKey, params.database, DefaultConnDatabase);
-    QString storedIndex;
-    loadText(store, ConnTypeKey, storedIndex, DefaultConnTypeIndex);
-    if (const auto type = connTypeFromStoredIndex(storedIndex))
+    params.server = readStoredText(store, ConnServerKey, DefaultConnServer);
+    params.user = readStoredText(store, ConnUserKey, DefaultConnUser);
+    params.password = readStoredText(store, ConnPasswordKey, QString());
+    params.database = readStoredText(store, ConnDatabaseKey, DefaultConnDatabase);
+    if (const auto type = connTypeFromStoredIndex(readStoredText(store, ConnTypeKey, DefaultConnTypeIndex)))
         params.kind = static_cast<ConnectionKind>(*type);
 }
 

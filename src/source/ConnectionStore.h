@@ -24,7 +24,7 @@ inline const QString DefaultConnTypeIndex = QStringLiteral("0");
 
 // Loads the connection parameters from the store; a value that cannot be read leaves its field
 // as it was. Never reports anything.
-void GetRegConnParams(SettingsStore &store, ConnectionParams &params);
+void loadConnectionParams(SettingsStore &store, ConnectionParams &params);
 
 // The connection type a stored list index stands for: the text read as a number, plus 1,
 // rounded half to even to a 16-bit whole number ("0" gives 1, "-1" gives 0, "1.5" gives 2).

@@ -98,8 +98,8 @@ QString odbcLogin(const QString &user, const QString &password)
 
 } // namespace
 
-QString BuildConnString(const QString &server, const QString &user, const QString &password,
-                        const QString &database, ConnectionKind kind)
+QString buildConnectionString(const QString &server, const QString &user, const QString &password,
+                              const QString &database, ConnectionKind kind)
 {
     switch (kind) {
     case ConnectionKind::Odbc:
@@ -122,9 +122,9 @@ QString BuildConnString(const QString &server, const QString &user, const QStrin
     return {};
 }
 
-QString BuildConnString(const ConnectionParams &params)
+QString buildConnectionString(const ConnectionParams &params)
 {
-    return BuildConnString(params.server, params.user, params.password, params.database, params.kind);
+    return buildConnectionString(params.server, params.user, params.password, params.database, params.kind);
 }
 
 bool isOleDbConnString(const QString &connectionString)

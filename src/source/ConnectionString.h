@@ -22,9 +22,9 @@ namespace zorbin {
 // would break the string is quoted (see odbcConnValue and oleDbConnValue): a server or database
 // is kept as stored, since a shop may add a driver attribute there on purpose
 // ("myhost;Port=1433"). Pure.
-QString BuildConnString(const QString &server, const QString &user, const QString &password,
-                        const QString &database, ConnectionKind kind);
-QString BuildConnString(const ConnectionParams &params);
+QString buildConnectionString(const QString &server, const QString &user, const QString &password,
+                              const QString &database, ConnectionKind kind);
+QString buildConnectionString(const ConnectionParams &params);
 
 // A value as the ODBC form writes it: unchanged, or between braces with every "}" doubled when
 // it holds ";", "{" or "}".

@@ -13,7 +13,7 @@ namespace zorbin {
 class OdbcTableReader;
 
 // One open, read-only connection to the accounting database, made from the text that
-// BuildConnString returns. No connection is kept between steps: each step opens its own,
+// buildConnectionString returns. No connection is kept between steps: each step opens its own,
 // reads, and lets it go.
 //
 // How each connection type is reached:

@@ -63,7 +63,7 @@ QString filterPattern(const CatalogSettings &settings)
 
 } // namespace
 
-Result<QString> BuildSourceDBCriteria(const CatalogSettings &settings)
+Result<QString> buildSourceCriteria(const CatalogSettings &settings)
 {
     QString criteria = QStringLiteral(" And Items.ItemKey <> '#' And Items.ItemKey <> '*'");
     if (settings.sortCodeRange) {

@@ -17,6 +17,6 @@ struct CatalogSettings;
 // A sort-group bound that is not a whole number is refused with a message that names the field;
 // apostrophes inside the key bounds and the filter pattern are doubled, so that no setting can
 // change the query beyond its own condition.
-Result<QString> BuildSourceDBCriteria(const CatalogSettings &settings);
+Result<QString> buildSourceCriteria(const CatalogSettings &settings);
 
 } // namespace zorbin

@@ -256,7 +256,7 @@ QString earlierFirstPage(const FileSystem &files, const QString &folder)
 
 } // namespace
 
-Result<QString> CreateCatSite(RunContext &context, const SiteRequest &request)
+Result<QString> writeWebCatalog(RunContext &context, const SiteRequest &request)
 {
     ProgressMeter meter(context.user, context.state);
     meter.reset();

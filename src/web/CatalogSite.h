@@ -28,11 +28,11 @@ struct SiteRequest
 // thumbnails that no page refers to any more are removed after that.
 //
 // Progress follows the protocol of ProgressMeter: the items are read and thumbnails made, then
-// the pages written, each half of the bar. A stop (context.state.StopRequested at a progress
+// the pages written, each half of the bar. A stop (context.state.stopRequested at a progress
 // point) ends the run with the folder's site as it was before the run, and the bar where it
 // stopped: only the new thumbnails stay, recorded, for the next run to reuse. The result is
 // then the first page of that earlier site, or the empty text when there is none; the caller
-// tells a stop from an empty catalog by StopRequested. A failure leaves the folder likewise.
-Result<QString> CreateCatSite(RunContext &context, const SiteRequest &request);
+// tells a stop from an empty catalog by stopRequested. A failure leaves the folder likewise.
+Result<QString> writeWebCatalog(RunContext &context, const SiteRequest &request);
 
 } // namespace zorbin

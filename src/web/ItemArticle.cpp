@@ -72,7 +72,7 @@ Status ItemArticle::write(const Thumbnail *picture, QByteArray &article, QByteAr
             article += line.start;
             writePicture(picture, nameText, article);
         } else if (isPrice(line.field)) {
-            const auto amount = NumOrZero(value);
+            const auto amount = numberOrZero(value);
             if (!amount)
                 return amount.status();
             article += line.start;

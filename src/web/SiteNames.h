@@ -12,7 +12,7 @@ inline const QString ScriptName = QStringLiteral("site.js");
 inline const QString SearchIndexName = QStringLiteral("search-index.js");
 // The thumbnails and their cache record (see ThumbnailStore).
 inline const QString PicturesFolderName = QStringLiteral("pictures");
-// Where a run writes its pages before they replace the site's (see CreateCatSite).
+// Where a run writes its pages before they replace the site's (see writeWebCatalog).
 inline const QString StagingFolderName = QStringLiteral(".zorbin-staging");
 
 // The file of page `page` (from 1): "index.html" for the first, "page-<n>.html" for the others.

@@ -38,9 +38,9 @@ QImage scaledTo(const QImage &image, QSize size)
 QSize fittedThumbnailSize(QSize picture, QSize box)
 {
     ImageInfo info;
-    info.Kind = ImageInfo::PNG; // any recognised kind: only the size takes part in fitting
-    info.Width = picture.width();
-    info.Height = picture.height();
+    info.kind = ImageInfo::PNG; // any recognised kind: only the size takes part in fitting
+    info.width = picture.width();
+    info.height = picture.height();
     return fittedImageSize(info, box.width(), box.height()).value_or(QSize(1, 1));
 }
 

@@ -33,7 +33,7 @@ std::span<const ChosenList> chosenLists()
     return lists;
 }
 
-Result<CollectionReport> BuildAndCollectData(RunContext &context)
+Result<CollectionReport> runCollection(RunContext &context)
 {
     Result<std::unique_ptr<CollectionLock>> lock = CollectionLock::acquire(workDatabasePath());
     if (!lock)
@@ -43,23 +43,23 @@ Result<CollectionReport> BuildAndCollectData(RunContext &context)
 
     context.user.showStatus(QStringLiteral("מאתחל בסיס נתונים זמני"));
     // The last collection's database goes first, so no run reads it as this collection's.
-    state.WorkDBFile.clear();
-    Result<QString> created = CreateWorkDB(context);
+    state.workDatabase.clear();
+    Result<QString> created = createWorkDatabase(context);
     if (!created)
         return created.status();
-    state.WorkDBFile = created.value();
-    const QString &db = state.WorkDBFile;
+    state.workDatabase = created.value();
+    const QString &db = state.workDatabase;
     // The stop request stays set once made, so every later step ends at its first progress point.
     auto report = [&state](Status failure) {
-        return CollectionReport{std::move(failure), state.StopRequested};
+        return CollectionReport{std::move(failure), state.stopRequested};
     };
 
     context.user.showStatus(QStringLiteral("סורק את רשימת הפריטים"));
-    if (Status items = FillDBItem7(context, db); !items)
+    if (Status items = copyItems(context, db); !items)
         return report(items);
 
     context.user.showStatus(QStringLiteral("סורק קודי מיון"));
-    if (Status groups = FillDBItemSort7(context, db); !groups)
+    if (Status groups = copySortGroups(context, db); !groups)
         return report(groups);
 
     for (const ChosenList &chosen : chosenLists()) {
@@ -69,8 +69,8 @@ Result<CollectionReport> BuildAndCollectData(RunContext &context)
         const std::optional<std::int32_t> number = (settings.*chosen.list).currentItemData();
         if (!number)
             return nothingChosen(QString::fromUtf16(chosen.name));
-        const Status filled = chosen.price ? FillDBItemPrice(context, db, chosen.digit, *number)
-                                           : FillDBItemExtraNote(context, db, chosen.digit, *number);
+        const Status filled = chosen.price ? copyPrices(context, db, chosen.digit, *number)
+                                           : copyExtraNotes(context, db, chosen.digit, *number);
         if (!filled)
             return report(filled);
     }

@@ -25,17 +25,17 @@ struct CollectionReport
 };
 
 // The collection run: a fresh working database, then items, sort groups, price lists and
-// extra notes, with the step's text in the status line. Sets WorkDBFile. Fails before any step
+// extra notes, with the step's text in the status line. Sets workDatabase. Fails before any step
 // when the collection cannot start: another collection holds the working database, it cannot
 // be created, or a price list or extra note is to be collected without one chosen.
-Result<CollectionReport> BuildAndCollectData(RunContext &context);
+Result<CollectionReport> runCollection(RunContext &context);
 
 // A price list or extra note that a collection gathers when its check box is ticked.
 struct ChosenList
 {
     bool CatalogSettings::*collect;
     ChoiceList CatalogSettings::*list;
-    bool price;             // a price list (FillDBItemPrice), else an extra note (FillDBItemExtraNote)
+    bool price;             // a price list (copyPrices), else an extra note (copyExtraNotes)
     std::int16_t digit;     // which of the two: 1 or 2
     const char16_t *status; // the status line while it is collected
     const char16_t *name;   // how the data tab names it

@@ -22,7 +22,7 @@ CopiedColumn textOr(const char *target, const char *source, const QString &defau
 {
     return {QLatin1String(target), QLatin1String(source),
             [defaultText](const QVariant &value, const QString &) {
-                return QVariant(TextOrDefault(value, defaultText));
+                return QVariant(textOrDefault(value, defaultText));
             }};
 }
 
@@ -48,12 +48,12 @@ CopiedColumn pictureByKey(const CatalogSettings &settings)
 
 } // namespace
 
-QString TextOrDefault(const QVariant &value, const QString &defaultText)
+QString textOrDefault(const QVariant &value, const QString &defaultText)
 {
     return value.isNull() ? defaultText : value.toString();
 }
 
-Status FillDBItem7(RunContext &context, const QString &pDBFile)
+Status copyItems(RunContext &context, const QString &workDatabase)
 {
     const CatalogSettings &settings = context.settings;
     Result<QString> statement = buildItemStatement(settings);
@@ -73,52 +73,52 @@ Status FillDBItem7(RunContext &context, const QString &pDBFile)
                    asRead("SellPrice", "Price"),
                    textOr("SellCoin", "Currency", MissingText)},
                   true};
-    return runCopyLoop(context, pDBFile, plan);
+    return runCopyLoop(context, workDatabase, plan);
 }
 
 namespace {
 
 // The price and note steps: a table of items' keys and their values, named by its digit.
-Status fillKeyedTable(RunContext &context, const QString &pDBFile, const Result<QString> &statement,
+Status copyKeyedTable(RunContext &context, const QString &workDatabase, const Result<QString> &statement,
                       const QString &table, std::vector<CopiedColumn> values)
 {
     if (!statement)
         return statement.status();
     values.insert(values.begin(), keyText());
-    return runCopyLoop(context, pDBFile, CopyPlan{statement.value(), table, std::move(values), true});
+    return runCopyLoop(context, workDatabase, CopyPlan{statement.value(), table, std::move(values), true});
 }
 
 } // namespace
 
-Status FillDBItemPrice(RunContext &context, const QString &pDBFile, std::int16_t pPriceID,
-                       std::int32_t pPriceListID)
+Status copyPrices(RunContext &context, const QString &workDatabase, std::int16_t list,
+                  std::int32_t priceListId)
 {
-    return fillKeyedTable(context, pDBFile, buildPriceStatement(context.settings, pPriceListID),
-                          QStringLiteral("tItemPrice") + QString::number(pPriceID),
+    return copyKeyedTable(context, workDatabase, buildPriceStatement(context.settings, priceListId),
+                          QStringLiteral("tItemPrice") + QString::number(list),
                           {textOr("Coin", "CurrencyCode", Shekel), asRead("Price", "Price")});
 }
 
-Status FillDBItemExtraNote(RunContext &context, const QString &pDBFile, std::int16_t pNoteFieldID,
-                           std::int32_t pExtraNoteID)
+Status copyExtraNotes(RunContext &context, const QString &workDatabase, std::int16_t note,
+                      std::int32_t extraNoteId)
 {
-    return fillKeyedTable(context, pDBFile, buildExtraNoteStatement(context.settings, pExtraNoteID),
-                          QStringLiteral("tExtraNote") + QString::number(pNoteFieldID),
+    return copyKeyedTable(context, workDatabase, buildExtraNoteStatement(context.settings, extraNoteId),
+                          QStringLiteral("tExtraNote") + QString::number(note),
                           {textOr("ExtraNote", "Note", MissingText)});
 }
 
-Status FillDBItemSort7(RunContext &context, const QString &pDBFile)
+Status copySortGroups(RunContext &context, const QString &workDatabase)
 {
     // A Null or empty name leaves SortName Null.
     const CopiedColumn name{QStringLiteral("SortName"), QStringLiteral("SortCodeName"),
                             [](const QVariant &value, const QString &) {
-                                const QString text = TextOrDefault(value, QString());
+                                const QString text = textOrDefault(value, QString());
                                 return text.isEmpty() ? QVariant() : QVariant(text);
                             }};
     CopyPlan plan{buildSortGroupStatement(),
                   QStringLiteral("tItemSort"),
                   {asRead("ItemSort", "ItemSortCode"), name},
                   false};
-    return runCopyLoop(context, pDBFile, plan);
+    return runCopyLoop(context, workDatabase, plan);
 }
 
 } // namespace zorbin

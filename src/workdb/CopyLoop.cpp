@@ -89,7 +89,7 @@ QStringList targetColumns(const CopyPlan &plan)
 
 } // namespace
 
-Status runCopyLoop(RunContext &context, const QString &pDBFile, const CopyPlan &plan)
+Status runCopyLoop(RunContext &context, const QString &workDatabase, const CopyPlan &plan)
 {
     const SourceColumns columns = sourceColumns(plan);
     // Encoding the texts is the costly part of shaping a row. A database file is read faster
@@ -97,8 +97,8 @@ Status runCopyLoop(RunContext &context, const QString &pDBFile, const CopyPlan &
     // driver reads slower, and there the step's thread encodes while it writes.
     const bool encodeWhileReading = context.connection.kind == ConnectionKind::File;
     const SourceReadAhead::Shaper shaper = shaperFor(plan, columns, encodeWhileReading);
-    SourceReadAhead source(BuildConnString(context.connection), plan.statement, columns.names, plan.itemLoop,
-                           plan.columns.size(), shaper);
+    SourceReadAhead source(buildConnectionString(context.connection), plan.statement, columns.names,
+                           plan.itemLoop, plan.columns.size(), shaper);
     if (Status running = source.waitUntilRunning(); !running)
         return running;
     if (!source.next()) {
@@ -109,7 +109,7 @@ Status runCopyLoop(RunContext &context, const QString &pDBFile, const CopyPlan &
     const std::int64_t total = source.total();
     if (plan.itemLoop)
         meter.reset();
-    Result<std::unique_ptr<WorkDatabase>> work = WorkDatabase::open(pDBFile);
+    Result<std::unique_ptr<WorkDatabase>> work = WorkDatabase::open(workDatabase);
     if (!work)
         return work.status();
     WorkDatabase &target = *work.value();

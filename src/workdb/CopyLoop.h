@@ -40,13 +40,13 @@ struct CopyPlan
 
 // The copy loop that the four collection steps share. Opens the accounting database from the
 // stored connection parameters, runs the statement, and when it yields rows opens the working
-// database at `pDBFile` and adds them. A row the table already holds by its key is dropped
+// database at `workDatabase` and adds them. A row the table already holds by its key is dropped
 // without a word; the first of several rows with one key stays. Any other failure (connection,
 // statement, a value the table refuses, the working database, a read that fails after the
 // last row) ends the step with the bar where it was and is returned. A stop request ends it at
 // a progress point, successfully. Whatever was written before a stop or a failure stays: rows
 // are written in one transaction that is committed before the step returns, whichever way it
 // returns.
-Status runCopyLoop(RunContext &context, const QString &pDBFile, const CopyPlan &plan);
+Status runCopyLoop(RunContext &context, const QString &workDatabase, const CopyPlan &plan);
 
 } // namespace zorbin

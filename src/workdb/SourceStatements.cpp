@@ -16,7 +16,7 @@ Result<QString> buildItemStatement(const CatalogSettings &settings)
                                                 "יש לבחור אותו בלשונית \"הגדרות נתונים\"."));
         noteNumber = *chosen;
     }
-    Result<QString> criteria = BuildSourceDBCriteria(settings);
+    Result<QString> criteria = buildSourceCriteria(settings);
     if (!criteria)
         return criteria.status();
 
@@ -42,7 +42,7 @@ Result<QString> buildItemStatement(const CatalogSettings &settings)
 
 Result<QString> buildPriceStatement(const CatalogSettings &settings, std::int32_t priceListId)
 {
-    Result<QString> criteria = BuildSourceDBCriteria(settings);
+    Result<QString> criteria = buildSourceCriteria(settings);
     if (!criteria)
         return criteria.status();
     return QStringLiteral("SELECT Items.ItemKey, PriceListsLastDateWithSub.Price") +
@@ -55,7 +55,7 @@ Result<QString> buildPriceStatement(const CatalogSettings &settings, std::int32_
 
 Result<QString> buildExtraNoteStatement(const CatalogSettings &settings, std::int32_t extraNoteId)
 {
-    Result<QString> criteria = BuildSourceDBCriteria(settings);
+    Result<QString> criteria = buildSourceCriteria(settings);
     if (!criteria)
         return criteria.status();
     return QStringLiteral("SELECT Items.ItemKey, ExtraNotes.Note") +

@@ -19,9 +19,9 @@ struct RunContext;
 // (and a journal it may have left), then creates the six tables of workTables(), each with
 // its primary key and no other index, and closes the file. Returns the path, or the failure;
 // whatever was made before a failure stays for the next call to delete.
-Result<QString> CreateWorkDB(RunContext &context);
+Result<QString> createWorkDatabase(RunContext &context);
 // The same at a given path, without a message: the failure's description.
-Status createWorkDatabase(FileSystem &files, const QString &path);
+Status createWorkDatabaseAt(FileSystem &files, const QString &path);
 
 // One open connection to an existing working database, with the Hebrew collation registered,
 // so that keys, joins and ORDER BY compare text the way the schema says. Every module that
@@ -63,7 +63,7 @@ public:
 private:
     WorkDatabase(QString connectionName, QString path);
     static Result<std::unique_ptr<WorkDatabase>> connect(const QString &path);
-    friend Status createWorkDatabase(FileSystem &files, const QString &path);
+    friend Status createWorkDatabaseAt(FileSystem &files, const QString &path);
 
     QString m_connectionName;
     QString m_path;

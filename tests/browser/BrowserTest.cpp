@@ -221,7 +221,7 @@ private Q_SLOTS:
         run.settings.columns = 3;
         run.settings.lines[0].field = 0;
         run.settings.lines[1].field = 2;
-        const auto first = CreateCatHTML(run.context, out + u"zo"_s, db, out + u"images"_s);
+        const auto first = writeCatalogPages(run.context, out + u"zo"_s, db, out + u"images"_s);
         QVERIFY2(first, qPrintable(first.status().description()));
 
         const QJsonObject findings = inspect(u"inspect-catalog.html"_s, first.value(), m_work.path());

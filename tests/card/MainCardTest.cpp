@@ -105,7 +105,7 @@ struct CardRig
         stages = made.get();
         control = std::make_unique<CatalogControl>(user, store, localFileSystem(), std::move(made));
         stages->during = [this](const QString &stage) {
-            if (stage == QLatin1String("FillCmbPriceField")) {
+            if (stage == QLatin1String("fillPriceLists")) {
                 for (const char *name : {"מחיר הפריט", "סיטונאי", "קמעונאי"})
                     settings().priceList1.addEntry(QString::fromUtf8(name), 0);
             }
@@ -241,7 +241,7 @@ private Q_SLOTS:
         rig.find<QPushButton>(u"cmdSelectAccount"_qs)->click();
         QCOMPARE(opened, u"frmSelectItem"_qs);
         QVERIFY(rig.find<QCheckBox>(u"ChkSelectAccount"_qs)->isChecked());
-        QVERIFY(rig.stages->names().contains(u"BuildAndCollectData"_qs));
+        QVERIFY(rig.stages->names().contains(u"runCollection"_qs));
     }
 
     void storedOptionsShowAndEditsSaveBack_data() { addCaseRows(Bindings); }
@@ -331,7 +331,7 @@ private Q_SLOTS:
         QList<bool> enabledDuringRun;
         int rows = 0;
         rig.during = [&](const QString &stage) {
-            if (stage != QLatin1String("BuildAndCollectData"))
+            if (stage != QLatin1String("runCollection"))
                 return;
             enabledDuringRun = enabled();
             rig.settings().useMarkedItems = true;
@@ -351,7 +351,7 @@ private Q_SLOTS:
             QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, false, true, true}));
             QVERIFY(rig.find<QCheckBox>(u"ChkSelectAccount"_qs)->isChecked());
         }
-        QCOMPARE(rig.stages->names().constLast(), u"CreateListHTML"_qs); // the runs went on
+        QCOMPARE(rig.stages->names().constLast(), u"writeItemList"_qs); // the runs went on
     }
 
     // Closing the window during a run stops the run first; the window closes once it has ended.
@@ -365,7 +365,7 @@ private Q_SLOTS:
         bool closedAtOnce = true;
         int rows = 0;
         rig.during = [&](const QString &stage) {
-            if (stage != QLatin1String("BuildAndCollectData"))
+            if (stage != QLatin1String("runCollection"))
                 return;
             closedAtOnce = window.close();
             ProgressMeter meter(rig.control->context().user, rig.control->context().state);
@@ -375,7 +375,7 @@ private Q_SLOTS:
         QCOMPARE(rig.control->makeCatalog().ending, RunOutcome::Ending::Stopped);
         QVERIFY(!closedAtOnce);
         QCOMPARE(rows, 5);
-        QCOMPARE(rig.stages->names().constLast(), u"CreateCSS"_qs); // the run ended in order
+        QCOMPARE(rig.stages->names().constLast(), u"writeStylesheet"_qs); // the run ended in order
         QTRY_VERIFY(!window.isVisible());
         window.show();
         QVERIFY(window.close()); // while idle, at once
@@ -491,7 +491,7 @@ private Q_SLOTS:
         QCOMPARE(rig.card->pageSetupTab()->editor()->selectedLine(), 1);
         rig.card->tabs()->setCurrentIndex(MainCard::PageSetupPage);
         QVERIFY(!apply->isEnabled());
-        rig.card->pageSetupTab()->editor()->cmdSetLabDef_Click();
+        rig.card->pageSetupTab()->editor()->applyFormatToLine();
         QCOMPARE(lines[1].format, (CellFormat{3, 11, 0, 0, 0, 1}));
     }
 };

@@ -81,34 +81,34 @@ private Q_SLOTS:
         Rig rig;
         QCOMPARE(rig.control->askAndMakeCatalog().ending, Ending::Complete);
         QCOMPARE(rig.user.questionButtons.value(0), QuestionButtons::YesNo);
-        QCOMPARE(rig.stages->names(), (QStringList{u"BuildAndCollectData"_qs, u"CollectCatImages"_qs,
-                                                   u"CreateCatHTML"_qs, u"CreateCSS"_qs}));
-        QCOMPARE(rig.stages->calls.constLast(), u"CreateCSS(%1,true)"_qs.arg(rig.out()));
+        QCOMPARE(rig.stages->names(), (QStringList{u"runCollection"_qs, u"copyPictures"_qs,
+                                                   u"writeCatalogPages"_qs, u"writeStylesheet"_qs}));
+        QCOMPARE(rig.stages->calls.constLast(), u"writeStylesheet(%1,true)"_qs.arg(rig.out()));
         QCOMPARE(rig.user.browsed, QStringList{rig.out(u"zoindex.htm"_qs)});
         QCOMPARE(rig.user.busyChanges, (QList<bool>{true, false}));
 
         rig.stages->calls.clear(); // one file holds every page: no pictures are copied
         rig.control->settings().pageSplit = PageSplit::OneFile;
         rig.control->makeCatalog();
-        QVERIFY(!rig.has("CollectCatImages") && rig.has("CreateCSS"));
+        QVERIFY(!rig.has("copyPictures") && rig.has("writeStylesheet"));
     }
 
     void handPickedItemsAreNotCollectedAgain()
     {
         Rig rig;
         rig.control->settings().useMarkedItems = true;
-        rig.control->runState().WorkDBFile = u"/tmp/marked.tmp"_qs;
+        rig.control->runState().workDatabase = u"/tmp/marked.tmp"_qs;
         QCOMPARE(rig.control->makeCatalog().ending, Ending::Complete);
-        QVERIFY(!rig.has("BuildAndCollectData"));
-        QVERIFY(
-            rig.stages->calls.value(1).startsWith(u"CreateCatHTML(%1zo,/tmp/marked.tmp,"_qs.arg(rig.out())));
+        QVERIFY(!rig.has("runCollection"));
+        QVERIFY(rig.stages->calls.value(1).startsWith(
+            u"writeCatalogPages(%1zo,/tmp/marked.tmp,"_qs.arg(rig.out())));
 
         rig.stages->calls.clear(); // the list asks whether to collect them again
         rig.user.answers = {Answer::No, Answer::Yes};
         rig.control->askAndMakeList();
-        QCOMPARE(rig.stages->names(), QStringList{u"CreateListHTML"_qs});
+        QCOMPARE(rig.stages->names(), QStringList{u"writeItemList"_qs});
         rig.control->askAndMakeList();
-        QVERIFY(rig.has("BuildAndCollectData"));
+        QVERIFY(rig.has("runCollection"));
         QCOMPARE(rig.user.questionButtons.value(1), QuestionButtons::YesNoCancel);
     }
 
@@ -119,22 +119,22 @@ private Q_SLOTS:
         Rig rig;
         rig.user.answers = {Answer::No, Answer::Yes};
         for (int opening = 0; opening < 3; ++opening)
-            QCOMPARE(rig.control->prepareMarking().file, rig.stages->workDBFile);
+            QCOMPARE(rig.control->prepareMarking().file, rig.stages->workDatabase);
         QCOMPARE(rig.user.questions.size(), 2);
-        QCOMPARE(rig.stages->names().count(u"BuildAndCollectData"_qs), 2);
+        QCOMPARE(rig.stages->names().count(u"runCollection"_qs), 2);
         QVERIFY(rig.control->settings().useMarkedItems);
     }
 
     void declinedQuestionsDoNothing()
     {
         Rig rig;
-        rig.control->runState().StopRequested = true;
+        rig.control->runState().stopRequested = true;
         rig.user.answers = {Answer::No, Answer::Cancel};
         QCOMPARE(rig.control->askAndMakeCatalog().ending, Ending::Declined);
         rig.control->settings().useMarkedItems = true;
         QCOMPARE(rig.control->askAndMakeList().ending, Ending::Declined);
         QVERIFY(rig.stages->calls.isEmpty() && rig.user.browsed.isEmpty());
-        QVERIFY(rig.control->runState().StopRequested);
+        QVERIFY(rig.control->runState().stopRequested);
         QVERIFY(!QFileInfo::exists(rig.out()));
     }
 
@@ -151,7 +151,7 @@ private Q_SLOTS:
         rig.control->settings().outputFolder.clear();
         rig.control->makeCatalog();
         qputenv("TMPDIR", saved);
-        QCOMPARE(rig.stages->calls.constLast(), u"CreateCSS(%1/,true)"_qs.arg(rig.folder.path()));
+        QCOMPARE(rig.stages->calls.constLast(), u"writeStylesheet(%1/,true)"_qs.arg(rig.folder.path()));
     }
 
     // Only what catalog runs wrote is removed: their pages, the list page and the pictures they
@@ -242,16 +242,16 @@ private Q_SLOTS:
     void stopRequestIsClearedWhereRunsStart()
     {
         Rig rig;
-        QString stopIn = u"BuildAndCollectData"_qs;
+        QString stopIn = u"runCollection"_qs;
         rig.stages->during = [&](const QString &stage) {
             if (stage == stopIn)
                 rig.control->requestStop();
         };
-        for (const char *stage : {"BuildAndCollectData", "CreateCatHTML"}) {
+        for (const char *stage : {"runCollection", "writeCatalogPages"}) {
             stopIn = QLatin1String(stage);
             rig.control->requestStop();
             QCOMPARE(rig.control->makeCatalog().ending, Ending::Stopped);
-            QCOMPARE(rig.user.browsed.size(), stopIn == QLatin1String("CreateCatHTML") ? 2 : 1);
+            QCOMPARE(rig.user.browsed.size(), stopIn == QLatin1String("writeCatalogPages") ? 2 : 1);
         }
         QCOMPARE(rig.stages->stopSeen, (QList<bool>{false, false, false, false, false, false, false, true}));
         QCOMPARE(rig.user.yields, 4);
@@ -270,7 +270,7 @@ private Q_SLOTS:
         Rig rig;
         QList<Ending> nested;
         rig.stages->during = [&](const QString &stage) {
-            if (stage != QLatin1String("BuildAndCollectData"))
+            if (stage != QLatin1String("runCollection"))
                 return;
             QVERIFY(rig.control->isRunning());
             nested = {rig.control->askAndMakeCatalog().ending, rig.control->askAndMakeList().ending,

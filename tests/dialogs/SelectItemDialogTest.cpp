@@ -17,7 +17,7 @@ using namespace zorbin::test;
 
 namespace {
 
-QStringList listedKeys(const frmSelectItem &dialog)
+QStringList listedKeys(const SelectItemDialog &dialog)
 {
     QStringList keys;
     for (const SelectableItem &item : dialog.model()->items())
@@ -34,7 +34,7 @@ QMap<QString, bool> storedMarks(const QString &path)
     return marks;
 }
 
-void click(const frmSelectItem &dialog, const char *button)
+void click(const SelectItemDialog &dialog, const char *button)
 {
     dialog.findChild<QPushButton *>(QLatin1String(button))->click();
 }
@@ -66,7 +66,7 @@ private Q_SLOTS:
     // Marked items first, then by key: Hebrew keys before Latin ones, letter case not counted.
     void listsMarkedItemsFirstThenByKey()
     {
-        frmSelectItem dialog(m_path);
+        SelectItemDialog dialog(m_path);
         QCOMPARE(listedKeys(dialog),
                  (QStringList{u"ב-10"_qs, u"A100"_qs, u"AB300"_qs, u"x9"_qs, u"א-5 -"_qs, u"ab200 -"_qs}));
         QCOMPARE(dialog.model()->index(0, ItemListModel::NameColumn).data().toString(), u"כיסא"_qs);
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QFETCH(bool, byKey);
         QFETCH(QString, text);
         QFETCH(int, foundRow);
-        frmSelectItem dialog(m_path);
+        SelectItemDialog dialog(m_path);
         QTableView *grid = dialog.grid();
         const QModelIndex before = dialog.model()->index(1, ItemListModel::NameColumn);
         grid->setCurrentIndex(before);
@@ -108,7 +108,7 @@ private Q_SLOTS:
     // until the view is loaded again. A row the reload took away has no data any more.
     void clearAllInTheMarkedViewClearsWhatIsListed()
     {
-        frmSelectItem dialog(m_path);
+        SelectItemDialog dialog(m_path);
         const QModelIndex fifth = dialog.model()->index(4, ItemListModel::KeyColumn);
         click(dialog, "cmdShowMarked");
         QCOMPARE(dialog.model()->rowCount(), 4);
@@ -134,7 +134,7 @@ private Q_SLOTS:
     void aChangedMarkIsStored()
     {
         {
-            frmSelectItem dialog(m_path);
+            SelectItemDialog dialog(m_path);
             ItemListModel *model = dialog.model();
             QVERIFY(model->setData(model->index(1, ItemListModel::IncludeColumn), Qt::Unchecked,
                                    Qt::CheckStateRole));
@@ -145,13 +145,13 @@ private Q_SLOTS:
             click(dialog, "cmdClose");
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
         }
-        frmSelectItem again(m_path);
+        SelectItemDialog again(m_path);
         QCOMPARE(listedKeys(again).at(4), u"A100 -"_qs);
     }
 
     void aMissingDatabaseLeavesTheListEmptyAndSaysWhy()
     {
-        frmSelectItem dialog(m_folder.filePath(u"none.tmp"_qs));
+        SelectItemDialog dialog(m_folder.filePath(u"none.tmp"_qs));
         QCOMPARE(dialog.model()->rowCount(), 0);
         QVERIFY(!dialog.findChild<QLabel *>(u"DataItems"_qs)->text().isEmpty());
         click(dialog, "CmdAllItems"); // nothing to do, no fault
@@ -166,7 +166,7 @@ private Q_SLOTS:
         for (int i = 0; i < count; ++i)
             rows.items << WorkItem{u"K%1"_qs.arg(i, 6, 10, QLatin1Char('0'))};
         QVERIFY(makeWorkDatabase(path, rows).isOk());
-        frmSelectItem dialog(path);
+        SelectItemDialog dialog(path);
         QCOMPARE(dialog.model()->rowCount(), count);
         dialog.findChild<QLineEdit *>(u"txtToItemkey"_qs)->setText(u"k032999"_qs);
         click(dialog, "cmdFindKey");

@@ -34,7 +34,7 @@ ImageInfo infoOf(const QByteArray &bytes)
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    return GetImageInfo(buffer);
+    return readImageInfo(buffer);
 }
 
 // A JPEG stream from its start marker up to a frame header of the given marker (height 300,
@@ -119,7 +119,7 @@ struct Catalog
         QVERIFY(makeWorkDatabase(database(), rows).isOk());
     }
 
-    Status collect() { return CollectCatImages(output.context, images(), database()); }
+    Status collect() { return copyPictures(output.context, images(), database()); }
 
     QTemporaryDir root;
     CountingFileSystem files;
@@ -165,7 +165,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, file);
         QFETCH(ImageInfo, expected);
-        QCOMPARE(GetImageInfo(testPicture(file)), expected);
+        QCOMPARE(readImageInfo(testPicture(file)), expected);
         QCOMPARE(infoOf(readFile(testPicture(file))), expected);
     }
 
@@ -332,7 +332,7 @@ private Q_SLOTS:
         Catalog catalog;
         catalog.makeItems(catalog.pictures(12));
         catalog.output.settings.logo = catalog.picture(u"no-logo.png"_qs); // a missing logo is no fault
-        catalog.output.user.onYield = [&catalog] { catalog.output.state.StopRequested = true; };
+        catalog.output.user.onYield = [&catalog] { catalog.output.state.stopRequested = true; };
         QVERIFY(catalog.collect().isOk());
         QCOMPARE(catalog.imageFiles(),
                  (QStringList{u"p01.jpg"_qs, u"p02.jpg"_qs, u"p03.jpg"_qs, u"p04.jpg"_qs, u"p05.jpg"_qs}));

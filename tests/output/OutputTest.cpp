@@ -36,7 +36,7 @@ const QString RootMark = u"{root}"_qs;
 // The working database of golden/work-database.sql, its pictures under `root`.
 Status makeGoldenWorkDatabase(const QString &path, const QString &root, bool noneIncluded)
 {
-    if (const Status created = createWorkDatabase(localFileSystem(), path); !created)
+    if (const Status created = createWorkDatabaseAt(localFileSystem(), path); !created)
         return created;
     auto work = WorkDatabase::open(path);
     if (!work)
@@ -148,12 +148,12 @@ private:
 
     Result<QString> pages(test::OutputContext &output, const QString &db)
     {
-        return CreateCatHTML(output.context, out(u"zo"_qs), db, out(u"images"_qs));
+        return writeCatalogPages(output.context, out(u"zo"_qs), db, out(u"images"_qs));
     }
 
     Status list(test::OutputContext &output, const QString &db)
     {
-        return writeListPage(output.context, out(u"zorbin3.htm"_qs), db, QDate(2024, 3, 5));
+        return writeItemList(output.context, out(u"zorbin3.htm"_qs), db, QDate(2024, 3, 5));
     }
 
 private Q_SLOTS:
@@ -207,7 +207,7 @@ private Q_SLOTS:
         const auto first = pages(output, db);
         QVERIFY2(first.isOk(), qPrintable(first.status().description()));
         QCOMPARE(first.value(), noItems ? QString() : out(u"zoindex.htm"_qs));
-        const Status styled = CreateCSS(output.context, out(), true);
+        const Status styled = writeStylesheet(output.context, out(), true);
         QVERIFY2(styled.isOk(), qPrintable(styled.description()));
         const Status listed = list(output, db);
         QVERIFY2(listed.isOk(), qPrintable(listed.description()));
@@ -266,7 +266,7 @@ private Q_SLOTS:
         output.settings.lines[2].field = 4;
         const bool interrupted = failure == u"interrupted"_qs;
         output.user.onYield = [&] {
-            output.state.StopRequested = failure.isEmpty();
+            output.state.stopRequested = failure.isEmpty();
             if (interrupted && output.user.yields == 1)
                 test::interruptWorkDatabases();
         };
@@ -354,7 +354,7 @@ private Q_SLOTS:
         prepare(output, false);
         output.user.onYield = [&output] {
             if (output.user.yields == 3)
-                output.state.StopRequested = true;
+                output.state.stopRequested = true;
         };
         QVERIFY(list(output, m_sevenItems).isOk());
         const QByteArray content = test::readFile(out(u"zorbin3.htm"_qs));
@@ -367,28 +367,28 @@ private Q_SLOTS:
     // separator, and only that.
     void fileNames()
     {
-        QCOMPARE(HTMLFileName(u"/out/zo"_qs, 32768), u"/out/zo032768.htm"_qs);
-        QCOMPARE(HTMLFileName(u"/out/zo"_qs, 1234567), u"/out/zo1234567.htm"_qs);
+        QCOMPARE(catalogPageFileName(u"/out/zo"_qs, 32768), u"/out/zo032768.htm"_qs);
+        QCOMPARE(catalogPageFileName(u"/out/zo"_qs, 1234567), u"/out/zo1234567.htm"_qs);
         const QString s = pathSeparator();
         const QString other = s == QLatin1String("/") ? u"\\"_qs : u"/"_qs;
         const QString images = u"images"_qs + s;
-        QCOMPARE(ImageFileName(u"images"_qs, s + u"photos"_qs + s + u"A12.JPG"_qs), images + u"A12.JPG"_qs);
-        QCOMPARE(ImageFileName(u"images"_qs, u"A12.JPG"_qs), images + u"A12.JPG"_qs);
-        QCOMPARE(ImageFileName(u"images"_qs, u"photos"_qs + s), images);
-        QCOMPARE(ImageFileName(u"images"_qs, u"x:A.JPG"_qs), images + u"x:A.JPG"_qs);
-        QCOMPARE(ImageFileName(u"images"_qs, u"a"_qs + other + u"b.png"_qs),
+        QCOMPARE(copiedPictureFile(u"images"_qs, s + u"pics"_qs + s + u"A12.JPG"_qs), images + u"A12.JPG"_qs);
+        QCOMPARE(copiedPictureFile(u"images"_qs, u"A12.JPG"_qs), images + u"A12.JPG"_qs);
+        QCOMPARE(copiedPictureFile(u"images"_qs, u"photos"_qs + s), images);
+        QCOMPARE(copiedPictureFile(u"images"_qs, u"x:A.JPG"_qs), images + u"x:A.JPG"_qs);
+        QCOMPARE(copiedPictureFile(u"images"_qs, u"a"_qs + other + u"b.png"_qs),
                  images + u"a"_qs + other + u"b.png"_qs);
-        QCOMPARE(ImageFileName(u"images"_qs, QString()), QString());
+        QCOMPARE(copiedPictureFile(u"images"_qs, QString()), QString());
     }
 
     // Letters alef to tav; points, maqaf, geresh and ligatures are no letters.
     void hebrew()
     {
-        QVERIFY(HasHebrew(u"x\u05D0"_qs));
-        QVERIFY(HasHebrew(u"\u05EA"_qs));
+        QVERIFY(hasHebrew(u"x\u05D0"_qs));
+        QVERIFY(hasHebrew(u"\u05EA"_qs));
         for (const QString &text : {QString(), u"Bolt M8 100"_qs, u"\u05B0\u05B8\u05BC\u05C7"_qs,
                                     u"\u05BE\u05F3\u05F4\u05F0"_qs, u"\u05CF\u05EB"_qs})
-            QVERIFY2(!HasHebrew(text), qPrintable(text));
+            QVERIFY2(!hasHebrew(text), qPrintable(text));
     }
 
     // A file path is percent-encoded where a URL would read it otherwise; a URL is only escaped.
@@ -421,7 +421,7 @@ private Q_SLOTS:
         CellLine &line = output.settings.lines[8];
         line.field = 1;
         line.format = {3, 255, 3, 2, 3, 3}; // font, size, weight, underline, italic, align
-        QVERIFY(CreateCSS(output.context, m_root.path(), true).isOk());
+        QVERIFY(writeStylesheet(output.context, m_root.path(), true).isOk());
         QVERIFY(
             test::readFile(m_root.filePath(u"tarnik.css"_qs))
                 .contains(

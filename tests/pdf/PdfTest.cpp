@@ -185,7 +185,7 @@ class PdfTest : public QObject
             settings.lines[0].field = 0;
             settings.lines[1].field = 2;
         }
-        const Result<PdfWritten> written = CreateCatPDF(out.context, {pdf, database, PdfPageSize::A4});
+        const Result<PdfWritten> written = writePdfCatalog(out.context, {pdf, database, PdfPageSize::A4});
         QFile::remove(database);
         return written;
     }
@@ -401,7 +401,7 @@ private Q_SLOTS:
         for (WorkItem &item : rows.items)
             item.include = stop;
         OutputContext out;
-        out.user.onYield = [&out] { out.state.StopRequested = true; }; // at the fifth cell: a page an item
+        out.user.onYield = [&out] { out.state.stopRequested = true; }; // at the fifth cell: a page an item
         const Result<PdfWritten> written = write(out, pdf, rows, 1, 1);
         QVERIFY(written);
         QCOMPARE(written->ending, stop ? PdfWritten::Ending::Stopped : PdfWritten::Ending::NoItems);

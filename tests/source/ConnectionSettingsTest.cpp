@@ -132,8 +132,8 @@ private Q_SLOTS:
         const auto native = [&c](const char *path) {
             return c.type == 3 ? text(path).replace(u'/', pathSeparator()) : text(path);
         };
-        QCOMPARE(BuildConnString(native(c.server), text(c.user), text(c.password), text(c.database),
-                                 ConnectionKind(c.type)),
+        QCOMPARE(buildConnectionString(native(c.server), text(c.user), text(c.password), text(c.database),
+                                       ConnectionKind(c.type)),
                  native(c.expected));
     }
 
@@ -181,7 +181,7 @@ private Q_SLOTS:
         store.set(ConnTypeKey, text(c.stored));
         ConnectionParams params;
         params.kind = static_cast<ConnectionKind>(9);
-        GetRegConnParams(store, params);
+        loadConnectionParams(store, params);
         QCOMPARE(int(params.kind), c.type);
     }
 

@@ -74,7 +74,7 @@ Result<QString> criteriaOf(const Range &range)
     settings.itemKeyRange = range.keyRange;
     settings.itemKeyFrom = QString::fromUtf8(range.keyFrom);
     settings.itemKeyTo = QString::fromUtf8(range.keyTo);
-    return BuildSourceDBCriteria(settings);
+    return buildSourceCriteria(settings);
 }
 
 } // namespace

@@ -204,22 +204,22 @@ private Q_SLOTS:
     {
         QFETCH(ConnectionParams, params);
         LogonForm form;
-        form.Form_Load(params);
-        QVERIFY(form.CmdCheck_Click());
-        QCOMPARE(form.LblMsg, LogonForm::TestSucceededText);
+        form.load(params);
+        QVERIFY(form.test());
+        QCOMPARE(form.message, LogonForm::TestSucceededText);
         CatalogSettings settings;
-        FillCmbExtraNote(params, settings);
-        FillCmbPriceField(params, settings);
+        fillExtraNoteLists(params, settings);
+        fillPriceLists(params, settings);
         for (const ChoiceList *list : {&settings.pictureNote, &settings.extraNote1, &settings.extraNote2})
             QCOMPARE(entriesOf(*list), u"צבע=1 חומר=2 תמונה נוספת=3 ארץ ייצור=7"_s);
         for (const ChoiceList *list : {&settings.priceList1, &settings.priceList2})
             QCOMPARE(entriesOf(*list),
                      u"מחיר מכירה=0 מחירון סיטונאי=1 מחירון קמעונאי=2 Export prices=3 מבצע חורף=6"_s);
-        auto source = open(BuildConnString(params));
+        auto source = open(buildConnectionString(params));
         QVERIFY(source);
         // The generated items, the second row of A0008 and Z9999; not "#", "*" or the Null key.
         const QString selected =
-            u" FROM Items WHERE Not (ItemKey Is Null)"_s + BuildSourceDBCriteria(settings).value();
+            u" FROM Items WHERE Not (ItemKey Is Null)"_s + buildSourceCriteria(settings).value();
         QCOMPARE(rowsOf(*source, u"SELECT count(*)"_s + selected), u"302"_s);
         QCOMPARE(
             rowsOf(*source,
@@ -254,13 +254,14 @@ private Q_SLOTS:
         } else if (m_group == "sqlite-odbc") {
             ConnectionParams noFolder = server(ConnectionKind::Odbc, u"sa"_s, {});
             noFolder.database = m_folder.filePath(u"no-such-folder/accounting.db"_s);
-            row("a file the driver cannot open", {}, BuildConnString(noFolder), {});
+            row("a file the driver cannot open", {}, buildConnectionString(noFolder), {});
             // This group's registry has no mdbtools driver for the Jet file.
-            row("a Jet file without its driver", {}, BuildConnString(fileConnection(jetFile(u"nwind.mdb"_s))),
+            row("a Jet file without its driver", {},
+                buildConnectionString(fileConnection(jetFile(u"nwind.mdb"_s))),
                 u"[unixODBC][Driver Manager]Can't open lib 'MDBTools'"_s);
         } else {
             const QString wrong =
-                BuildConnString(server(ConnectionKind::Odbc, m_server[u"user"_s], u"wrong"_s));
+                buildConnectionString(server(ConnectionKind::Odbc, m_server[u"user"_s], u"wrong"_s));
             row("a wrong password", {}, wrong, u"password authentication failed"_s);
             row("a stopped server", {}, wrong, m_server[u"closedPort"_s]); // where the server is looked for
         }
@@ -277,8 +278,8 @@ private Q_SLOTS:
         const bool stopped = qstrcmp(QTest::currentDataTag(), "a stopped server") == 0;
         if (stopped)
             qputenv("PGPORT", expected.toLatin1());
-        const auto opened =
-            SourceConnection::open(connection.isNull() ? BuildConnString(fileConnection(path)) : connection);
+        const auto opened = SourceConnection::open(
+            connection.isNull() ? buildConnectionString(fileConnection(path)) : connection);
         if (stopped)
             qputenv("PGPORT", m_server.value(u"port"_s).toLatin1());
         QVERIFY(!opened);
@@ -297,7 +298,7 @@ private Q_SLOTS:
         const Sample &c = fetchCase(Samples);
         const QString file = QString::fromUtf8(c.file);
         const QString path = file == "company.db"_L1 ? m_folder.filePath(file) : jetFile(file);
-        auto source = open(BuildConnString(fileConnection(path)));
+        auto source = open(buildConnectionString(fileConnection(path)));
         QVERIFY(source);
         QStringList read;
         for (const QString &statement : QString::fromUtf8(c.sql).split(u" / "_s))
@@ -309,7 +310,7 @@ private Q_SLOTS:
     void sendsOnlyOneSelect()
     {
         const Statement &c = fetchCase(Statements);
-        auto source = open(BuildConnString(fileConnection(m_demo)));
+        auto source = open(buildConnectionString(fileConnection(m_demo)));
         QVERIFY(source);
         const QString rows = rowsOf(*source, QString::fromUtf8(c.sql));
         QCOMPARE(rows.startsWith(u"refused: "_s), !c.sent);
@@ -323,7 +324,7 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(m_demo, copy));
         const QByteArray before = readFile(copy);
         {
-            auto source = open(BuildConnString(fileConnection(copy)));
+            auto source = open(buildConnectionString(fileConnection(copy)));
             QVERIFY(source && !QSqlQuery(source->database()).exec(u"DELETE FROM Accounts"_s));
         }
         QCOMPARE(readFile(copy), before);
@@ -344,8 +345,8 @@ private Q_SLOTS:
             list->addEntry(u"earlier"_s, 99);
             list->setCurrentIndex(0);
         }
-        FillCmbExtraNote(fileConnection(path), settings);
-        FillCmbPriceField(fileConnection(path), settings);
+        fillExtraNoteLists(fileConnection(path), settings);
+        fillPriceLists(fileConnection(path), settings);
         for (const ChoiceList *list : {&settings.pictureNote, &settings.extraNote1, &settings.extraNote2})
             QCOMPARE(entriesOf(*list), QString::fromUtf8(c.notes));
         for (const ChoiceList *list : {&settings.priceList1, &settings.priceList2}) {

@@ -9,61 +9,61 @@
 
 namespace zorbin::test {
 
-// Stages that record each call with its arguments ("CreateCSS(/out/,true)") and return what the
+// Stages that record each call with its arguments ("writeStylesheet(/out/,true)") and return what the
 // test set. `during` runs inside a named stage, where a test can press stop or start a second run.
 class RecordingStages final : public CatalogStages
 {
 public:
-    void GetRegConnParams(RunContext &context) override { record(context, u"GetRegConnParams()"); }
-    void FillCmbExtraNote(RunContext &context) override { record(context, u"FillCmbExtraNote()"); }
-    void FillCmbPriceField(RunContext &context) override { record(context, u"FillCmbPriceField()"); }
-    Result<CollectionReport> BuildAndCollectData(RunContext &context) override
+    void loadConnectionParams(RunContext &context) override { record(context, u"loadConnectionParams()"); }
+    void fillExtraNoteLists(RunContext &context) override { record(context, u"fillExtraNoteLists()"); }
+    void fillPriceLists(RunContext &context) override { record(context, u"fillPriceLists()"); }
+    Result<CollectionReport> runCollection(RunContext &context) override
     {
-        context.state.WorkDBFile = workDBFile;
-        record(context, QStringLiteral("BuildAndCollectData()"));
+        context.state.workDatabase = workDatabase;
+        record(context, QStringLiteral("runCollection()"));
         if (!collectResult)
             return collectResult;
-        return CollectionReport{stepFailure, context.state.StopRequested};
+        return CollectionReport{stepFailure, context.state.stopRequested};
     }
-    Status CollectCatImages(RunContext &context, const QString &imagesFolder, const QString &dbFile) override
+    Status copyPictures(RunContext &context, const QString &imagesFolder, const QString &dbFile) override
     {
-        record(context, QStringLiteral("CollectCatImages(%1,%2)").arg(imagesFolder, dbFile));
+        record(context, QStringLiteral("copyPictures(%1,%2)").arg(imagesFolder, dbFile));
         return imagesResult;
     }
-    Result<QString> CreateCatHTML(RunContext &context, const QString &pagePrefix, const QString &dbFile,
-                                  const QString &imagesFolder) override
+    Result<QString> writeCatalogPages(RunContext &context, const QString &pagePrefix, const QString &dbFile,
+                                      const QString &imagesFolder) override
     {
-        record(context, QStringLiteral("CreateCatHTML(%1,%2,%3)").arg(pagePrefix, dbFile, imagesFolder));
+        record(context, QStringLiteral("writeCatalogPages(%1,%2,%3)").arg(pagePrefix, dbFile, imagesFolder));
         if (!pagesResult)
             return pagesResult;
         return firstPage;
     }
-    Status CreateCSS(RunContext &context, const QString &outputFolder, bool replace) override
+    Status writeStylesheet(RunContext &context, const QString &outputFolder, bool replace) override
     {
-        record(context, QStringLiteral("CreateCSS(%1,%2)")
+        record(context, QStringLiteral("writeStylesheet(%1,%2)")
                             .arg(outputFolder, replace ? QStringLiteral("true") : QStringLiteral("false")));
         return cssResult;
     }
-    Status CreateListHTML(RunContext &context, const QString &fileName, const QString &dbFile) override
+    Status writeItemList(RunContext &context, const QString &fileName, const QString &dbFile) override
     {
-        record(context, QStringLiteral("CreateListHTML(%1,%2)").arg(fileName, dbFile));
+        record(context, QStringLiteral("writeItemList(%1,%2)").arg(fileName, dbFile));
         return listResult;
     }
 
-    Result<PdfWritten> CreateCatPDF(RunContext &context, const PdfRequest &request) override
+    Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &request) override
     {
-        record(context, QStringLiteral("CreateCatPDF(%1,%2)").arg(request.file, request.dbFile));
+        record(context, QStringLiteral("writePdfCatalog(%1,%2)").arg(request.file, request.dbFile));
         return PdfWritten{PdfWritten::Ending::Written, request.file, 1, 0, 0};
     }
-    Result<QString> CreateCatSite(RunContext &context, const SiteRequest &request) override
+    Result<QString> writeWebCatalog(RunContext &context, const SiteRequest &request) override
     {
-        record(context, QStringLiteral("CreateCatSite(%1,%2,%3)")
+        record(context, QStringLiteral("writeWebCatalog(%1,%2,%3)")
                             .arg(request.folder, request.dbFile)
                             .arg(request.sections));
         return request.folder + QStringLiteral("/index.html");
     }
 
-    // The calls without their arguments, e.g. "CreateCSS".
+    // The calls without their arguments, e.g. "writeStylesheet".
     QStringList names() const
     {
         QStringList result = calls;
@@ -71,7 +71,7 @@ public:
     }
 
     QStringList calls;
-    QString workDBFile = QStringLiteral("/tmp/zorbindb.tmp");
+    QString workDatabase = QStringLiteral("/tmp/zorbindb.tmp");
     QString firstPage = QStringLiteral("/out/zoindex.htm");
     Status collectResult; // a failure the collection cannot start with
     Status stepFailure;   // a failed step of a collection that started
@@ -79,7 +79,7 @@ public:
     Status pagesResult;
     Status cssResult;
     Status listResult;
-    // Stage name (e.g. "BuildAndCollectData") -> what happens inside it.
+    // Stage name (e.g. "runCollection") -> what happens inside it.
     std::function<void(const QString &stage)> during;
     // What a stop request looked like when each stage began.
     QList<bool> stopSeen;
@@ -88,7 +88,7 @@ private:
     void record(const RunContext &context, QStringView call)
     {
         calls << call.toString();
-        stopSeen << context.state.StopRequested;
+        stopSeen << context.state.stopRequested;
         if (during)
             during(call.left(call.indexOf(u'(')).toString());
     }

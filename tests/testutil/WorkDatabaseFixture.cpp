@@ -10,7 +10,7 @@ namespace zorbin::test {
 
 Status makeWorkDatabase(const QString &path, const WorkRows &rows)
 {
-    if (Status created = createWorkDatabase(localFileSystem(), path); !created)
+    if (Status created = createWorkDatabaseAt(localFileSystem(), path); !created)
         return created;
     auto work = WorkDatabase::open(path);
     // One transaction: a row at a time, tens of thousands of items would take minutes.

@@ -64,7 +64,7 @@ class WebTest : public QObject
 
     Result<QString> write(SiteRun &run, bool sections = true, const QString &db = {})
     {
-        return CreateCatSite(run.context, SiteRequest{site(), db.isEmpty() ? m_db : db, sections});
+        return writeWebCatalog(run.context, SiteRequest{site(), db.isEmpty() ? m_db : db, sections});
     }
 
 private Q_SLOTS:
@@ -262,7 +262,7 @@ private Q_SLOTS:
         SiteRun run(files);
         run.settings.rows = 2; // pages that would differ
         if (stop)
-            run.user.onYield = [&run] { run.state.StopRequested = run.user.yields >= 2; };
+            run.user.onYield = [&run] { run.state.stopRequested = run.user.yields >= 2; };
         else
             files.failingPaths << site() + u"/.zorbin-staging/page-2.html"_s;
         const auto result = write(run, false);

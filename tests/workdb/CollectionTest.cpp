@@ -106,7 +106,7 @@ private:
         (digit == 1 ? m_settings->collectPrice1 : m_settings->collectPrice2) = true;
         choose(digit == 1 ? m_settings->priceList1 : m_settings->priceList2, list);
     }
-    Result<CollectionReport> collect() { return BuildAndCollectData(*m_context); }
+    Result<CollectionReport> collect() { return runCollection(*m_context); }
     // A collection that starts and runs every step.
     void collectAll()
     {
@@ -124,7 +124,7 @@ private:
     QStringList rows(const QString &table) const
     {
         QStringList described;
-        for (const QVariantList &row : readWorkTable(m_state.WorkDBFile, table)) {
+        for (const QVariantList &row : readWorkTable(m_state.workDatabase, table)) {
             QStringList cells;
             for (const QVariant &value : row)
                 cells << (value.isNull() ? u"<null>"_s : value.toString());
@@ -182,7 +182,7 @@ private Q_SLOTS:
         choose(m_settings->extraNote1, 1);
         choose(m_settings->extraNote2, 2);
         collectAll();
-        QCOMPARE(m_state.WorkDBFile, workDatabasePath());
+        QCOMPARE(m_state.workDatabase, workDatabasePath());
         QCOMPARE(m_user.statuses,
                  QStringList({u"מאתחל בסיס נתונים זמני"_s, u"סורק את רשימת הפריטים"_s, u"סורק קודי מיון"_s,
                               u"סורק מחירון ראשי"_s, u"סורק מחירון משני"_s, u"סורק נתון נוסף 1"_s,
@@ -207,7 +207,7 @@ private Q_SLOTS:
     {
         m_user.onYield = [this] {
             if (m_user.yields == 2)
-                m_state.StopRequested = true;
+                m_state.stopRequested = true;
         };
         collectPrice(1, 1);
         const Result<CollectionReport> report = collect();
@@ -334,7 +334,7 @@ private Q_SLOTS:
         const Result<CollectionReport> collected = collect();
         m_files.failingPaths.clear();
         QVERIFY(!collected && collected.status().description().contains(workDatabasePath()));
-        QCOMPARE(m_state.WorkDBFile, QString());
+        QCOMPARE(m_state.workDatabase, QString());
         QCOMPARE(m_user.statuses.last(), u"מאתחל בסיס נתונים זמני"_s);
     }
 
@@ -342,19 +342,19 @@ private Q_SLOTS:
     {
         Result<std::unique_ptr<CollectionLock>> held = CollectionLock::acquire(workDatabasePath());
         QVERIFY(held);
-        m_state.WorkDBFile = u"earlier"_s;
+        m_state.workDatabase = u"earlier"_s;
         const Result<CollectionReport> refused = collect();
         QVERIFY(!refused && refused.status().description().contains(u"איסוף נתונים אחר כבר פועל"_s));
-        QCOMPARE(m_state.WorkDBFile, u"earlier"_s);
+        QCOMPARE(m_state.workDatabase, u"earlier"_s);
         QVERIFY(m_user.statuses.isEmpty());
         held.value().reset();
         collectAll();
-        QCOMPARE(m_state.WorkDBFile, workDatabasePath());
+        QCOMPARE(m_state.workDatabase, workDatabasePath());
     }
 
     void readsEveryRowInOrderAndCountsThem()
     {
-        SourceReadAhead source(BuildConnString(connectionTo(m_manyRows)),
+        SourceReadAhead source(buildConnectionString(connectionTo(m_manyRows)),
                                u"SELECT ItemKey FROM Items WHERE SortGroup > 100"_s, {u"itemkey"_s}, true, 1,
                                KeyOnly);
         QVERIFY(source.waitUntilRunning());
@@ -371,8 +371,8 @@ private Q_SLOTS:
     // Far more rows than are held ahead: the reader waits for room until it is stopped.
     void stoppingEarlyReleasesTheReader()
     {
-        SourceReadAhead source(BuildConnString(connectionTo(m_manyRows)), u"SELECT ItemKey FROM Items"_s,
-                               {u"ItemKey"_s}, false, 1, KeyOnly);
+        SourceReadAhead source(buildConnectionString(connectionTo(m_manyRows)),
+                               u"SELECT ItemKey FROM Items"_s, {u"ItemKey"_s}, false, 1, KeyOnly);
         QVERIFY(source.waitUntilRunning());
         QCOMPARE(source.total(), 0);
         for (int i = 0; i < 7; ++i)
@@ -385,7 +385,7 @@ private Q_SLOTS:
     void countsAStatementTheDatabaseCannotNest()
     {
         Result<std::unique_ptr<SourceConnection>> source =
-            SourceConnection::open(BuildConnString(connectionTo(m_manyRows)));
+            SourceConnection::open(buildConnectionString(connectionTo(m_manyRows)));
         QVERIFY(source);
         for (const QString &comment : {QString(), u" -- the first"_s})
             QCOMPARE(countSourceRows(*source.value(),

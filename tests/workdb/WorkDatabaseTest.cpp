@@ -195,7 +195,7 @@ private Q_SLOTS:
     void aFolderThatCannotBeWrittenIsAFault()
     {
         const Status created =
-            createWorkDatabase(localFileSystem(), m_folder.filePath(u"no such folder/db.tmp"_s));
+            createWorkDatabaseAt(localFileSystem(), m_folder.filePath(u"no such folder/db.tmp"_s));
         QVERIFY2(!created && created.description().contains(u"לא ניתן לפתוח את בסיס הנתונים הזמני"_s),
                  qPrintable(created.description()));
     }

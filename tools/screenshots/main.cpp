@@ -76,7 +76,7 @@ int main(int argc, char *argv[])
     }
 
     {
-        frmLogon connection(control->store(), control->connection(), &window);
+        LogonDialog connection(control->store(), control->connection(), &window);
         connection.resize(
             connection.sizeHint().expandedTo(QSize(520, 0))); // as the connection button opens it
         connection.show();
@@ -87,7 +87,7 @@ int main(int argc, char *argv[])
         if (const RunOutcome collected = control->collectItems();
             collected.ending != RunOutcome::Ending::Complete)
             std::fprintf(stderr, "collecting the demo items: %s\n", qPrintable(collected.message));
-        frmSelectItem selection(control->runState().WorkDBFile, &window);
+        SelectItemDialog selection(control->runState().workDatabase, &window);
         ItemListModel *items = selection.model();
         for (int row = 1; row < items->rowCount() && row <= 5; row += 2)
             items->setData(items->index(row, ItemListModel::IncludeColumn), Qt::Unchecked,

@@ -36,7 +36,7 @@ GeneralTab::GeneralTab(CardContext &context, QWidget *parent) : QWidget(parent),
     auto *sourceGroup = new QGroupBox(QStringLiteral("מקור הנתונים"), this);
     auto *connectButton = named<QPushButton>(QStringLiteral("CmdConnect"),
                                              QStringLiteral("הגדרות התחברות לויזקאונט"), sourceGroup);
-    connect(connectButton, &QPushButton::clicked, this, &GeneralTab::CmdConnect_Click);
+    connect(connectButton, &QPushButton::clicked, this, &GeneralTab::editConnection);
     auto *sourceLayout = new QHBoxLayout(sourceGroup);
     sourceLayout->addWidget(connectButton);
     sourceLayout->addStretch();
@@ -47,10 +47,10 @@ GeneralTab::GeneralTab(CardContext &context, QWidget *parent) : QWidget(parent),
     layout->addStretch();
 }
 
-void GeneralTab::CmdConnect_Click()
+void GeneralTab::editConnection()
 {
     // The dialog starts from the control's parameters each time; OK replaces and saves them.
-    frmLogon dialog(m_context.control.store(), m_context.control.connection(), window());
+    LogonDialog dialog(m_context.control.store(), m_context.control.connection(), window());
     // Wide enough for a server folder or a database file name of some length.
     dialog.resize(dialog.sizeHint().expandedTo(QSize(520, 0)));
     dialog.exec();

@@ -16,7 +16,7 @@ public:
     explicit GeneralTab(CardContext &context, QWidget *parent = nullptr);
 
     // The connection settings button: the connection dialog, modal.
-    void CmdConnect_Click();
+    void editConnection();
 
 private:
     CardContext &m_context;

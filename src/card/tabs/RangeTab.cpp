@@ -120,7 +120,7 @@ QWidget *RangeTab::buildSelection()
     m_context.binder.check(useMarked, settings.useMarkedItems);
     useMarked->setToolTip(
         QStringLiteral("כשהתיבה מסומנת, הקטלוג והרשימה נבנים מהפריטים שנאספו וסומנו, בלי לאסוף מחדש"));
-    connect(select, &QPushButton::clicked, this, &RangeTab::cmdSelectAccount_Click);
+    connect(select, &QPushButton::clicked, this, &RangeTab::selectItems);
     auto *layout = new QHBoxLayout(group);
     layout->addWidget(select);
     layout->addWidget(useMarked);
@@ -128,14 +128,14 @@ QWidget *RangeTab::buildSelection()
     return group;
 }
 
-void RangeTab::cmdSelectAccount_Click()
+void RangeTab::selectItems()
 {
     const RunOutcome prepared = m_context.control.prepareMarking();
     m_context.binder.refresh();
     if (prepared.ending == RunOutcome::Ending::Declined)
         return;
     // Whatever the collection told, the dialog shows what the working database holds.
-    frmSelectItem dialog(prepared.file, window());
+    SelectItemDialog dialog(prepared.file, window());
     dialog.exec();
 }
 

@@ -19,7 +19,7 @@ public:
     // The item selection button: makes sure the working database holds the items (collecting
     // when there is none yet, or when the user asks for a fresh list), then opens the item
     // selection dialog on it. From then on the runs use the marked items.
-    void cmdSelectAccount_Click();
+    void selectItems();
 
 private:
     QWidget *buildRanges();

@@ -43,33 +43,33 @@ QWidget *TitlesTab::buildTitles()
     auto *top = named<QLineEdit>(QStringLiteral("txtTopTitle"), group);
     auto *second = named<QLineEdit>(QStringLiteral("txtTopTitle2"), group);
     auto *bottom = named<QLineEdit>(QStringLiteral("txtBottomTitle"), group);
-    m_txtLogo = named<QLineEdit>(QStringLiteral("txtLogo"), group);
+    m_logoBox = named<QLineEdit>(QStringLiteral("txtLogo"), group);
     bind.text(top, QStringLiteral("TopTitle"));
     bind.text(second, QStringLiteral("TopTitle2"));
     bind.text(bottom, QStringLiteral("BottomTitle"));
-    bind.text(m_txtLogo, QStringLiteral("Logo"));
-    tabs::showLeftToRight(m_txtLogo);
+    bind.text(m_logoBox, QStringLiteral("Logo"));
+    tabs::showLeftToRight(m_logoBox);
 
-    m_imgLogo = named<QToolButton>(QStringLiteral("imgLogo"), group);
-    m_imgLogo->setToolTip(QStringLiteral("בחירת קובץ הסמל"));
-    m_imgLogo->setAccessibleName(QStringLiteral("בחירת קובץ הסמל"));
-    m_imgLogo->setIconSize(QSize(LogoPreviewSize, LogoPreviewSize));
-    m_imgLogo->setAutoRaise(false);
-    connect(m_imgLogo, &QToolButton::clicked, this, &TitlesTab::imgLogo_Click);
-    connect(m_txtLogo, &QLineEdit::textChanged, this, &TitlesTab::showLogo);
+    m_logoButton = named<QToolButton>(QStringLiteral("imgLogo"), group);
+    m_logoButton->setToolTip(QStringLiteral("בחירת קובץ הסמל"));
+    m_logoButton->setAccessibleName(QStringLiteral("בחירת קובץ הסמל"));
+    m_logoButton->setIconSize(QSize(LogoPreviewSize, LogoPreviewSize));
+    m_logoButton->setAutoRaise(false);
+    connect(m_logoButton, &QToolButton::clicked, this, &TitlesTab::chooseLogo);
+    connect(m_logoBox, &QLineEdit::textChanged, this, &TitlesTab::showLogo);
     showLogo();
 
     auto *logo = new QWidget(group);
     auto *logoRow = new QHBoxLayout(logo);
     logoRow->setContentsMargins(0, 0, 0, 0);
-    logoRow->addWidget(m_txtLogo, 1);
-    logoRow->addWidget(m_imgLogo);
+    logoRow->addWidget(m_logoBox, 1);
+    logoRow->addWidget(m_logoButton);
 
     auto *grid = new QGridLayout(group);
     tabs::addFieldRow(grid, 0, QStringLiteral("כותרת עליונה:"), top);
     tabs::addFieldRow(grid, 1, QStringLiteral("כותרת עליונה משנית:"), second);
     tabs::addFieldRow(grid, 2, QStringLiteral("כותרת תחתונה:"), bottom);
-    tabs::addFieldRow(grid, 3, QStringLiteral("סמל (לוגו):"), m_txtLogo, logo);
+    tabs::addFieldRow(grid, 3, QStringLiteral("סמל (לוגו):"), m_logoBox, logo);
     auto *sections = named<QCheckBox>(QStringLiteral("chkWebSections"),
                                       QStringLiteral("באתר: הפריטים בחלוקה לפי קבוצות מיון"), group);
     bind.check(sections, QStringLiteral("WebSections"));
@@ -95,7 +95,7 @@ QWidget *TitlesTab::buildBands()
     return group;
 }
 
-void TitlesTab::imgLogo_Click()
+void TitlesTab::chooseLogo()
 {
     FileChooser::FileRequest request;
     request.nameFilters = {QStringLiteral("All Files (*.*)"),
@@ -106,22 +106,22 @@ void TitlesTab::imgLogo_Click()
     if (!chosen || chosen->isEmpty())
         return;
     m_lastLogoChoice = *chosen;
-    m_txtLogo->setText(*chosen);
+    m_logoBox->setText(*chosen);
 }
 
 void TitlesTab::showLogo()
 {
     // The button shows the logo itself once it names a picture that can be read.
-    QImageReader reader(m_txtLogo->text());
+    QImageReader reader(m_logoBox->text());
     reader.setAutoTransform(true);
     QImage logo;
-    if (!m_txtLogo->text().isEmpty() && QFileInfo(m_txtLogo->text()).isFile())
+    if (!m_logoBox->text().isEmpty() && QFileInfo(m_logoBox->text()).isFile())
         logo = reader.read();
     if (logo.isNull()) {
-        m_imgLogo->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+        m_logoButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
         return;
     }
-    m_imgLogo->setIcon(QPixmap::fromImage(
+    m_logoButton->setIcon(QPixmap::fromImage(
         logo.scaled(LogoPreviewSize, LogoPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 

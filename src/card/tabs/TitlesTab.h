@@ -21,7 +21,7 @@ public:
 
     // The logo chooser: an open-file dialog offering image files first; the chosen file's full
     // path goes into `txtLogo`. Cancel changes nothing.
-    void imgLogo_Click();
+    void chooseLogo();
 
 private:
     QWidget *buildTitles();
@@ -29,8 +29,8 @@ private:
     void showLogo();
 
     CardContext &m_context;
-    QLineEdit *m_txtLogo = nullptr;
-    QToolButton *m_imgLogo = nullptr;
+    QLineEdit *m_logoBox = nullptr;
+    QToolButton *m_logoButton = nullptr;
     QString m_lastLogoChoice; // the dialog starts where it last left off
 };
 

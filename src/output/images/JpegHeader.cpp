@@ -19,7 +19,7 @@ bool isFrameHeader(std::uint8_t marker)
 
 } // namespace
 
-std::int64_t FindJPEGStart(HeaderBytes &bytes)
+std::int64_t findJpegStart(HeaderBytes &bytes)
 {
     // A JPEG file starts with the marker sequence at position 0; the search also accepts it a
     // little later, behind a small wrapper that some tools put before the picture. It stops at
@@ -44,7 +44,7 @@ std::int64_t FindJPEGStart(HeaderBytes &bytes)
     return -1;
 }
 
-ImageInfo ReadJPEGInfo(HeaderBytes &bytes, std::int64_t start)
+ImageInfo readJpegInfo(HeaderBytes &bytes, std::int64_t start)
 {
     const std::int64_t last = bytes.size() - 1;
     // `position` is at a marker prefix, a fill byte, or a marker code; every step moves it on

@@ -23,7 +23,7 @@ bool isPngColourType(std::uint8_t type)
 
 } // namespace
 
-ImageInfo ReadPNGInfo(HeaderBytes &bytes)
+ImageInfo readPngInfo(HeaderBytes &bytes)
 {
     const auto width = bytes.uint32BE(16);
     const auto height = bytes.uint32BE(20);
@@ -33,7 +33,7 @@ ImageInfo ReadPNGInfo(HeaderBytes &bytes)
     return sized(ImageInfo::PNG, *width, *height);
 }
 
-ImageInfo ReadGIFInfo(HeaderBytes &bytes)
+ImageInfo readGifInfo(HeaderBytes &bytes)
 {
     const auto width = bytes.uint16LE(6);
     const auto height = bytes.uint16LE(8);
@@ -42,7 +42,7 @@ ImageInfo ReadGIFInfo(HeaderBytes &bytes)
     return sized(ImageInfo::GIF, *width, *height);
 }
 
-ImageInfo ReadBMPInfo(HeaderBytes &bytes)
+ImageInfo readBmpInfo(HeaderBytes &bytes)
 {
     // The size of the bitmap header tells its layout: 12 bytes for the old core header with
     // 16-bit sides, 40 or more for the headers with signed 32-bit sides.

@@ -17,7 +17,7 @@ QStringList filesOfDatabase(const QString &path)
 
 } // namespace
 
-Status createWorkDatabase(FileSystem &files, const QString &path)
+Status createWorkDatabaseAt(FileSystem &files, const QString &path)
 {
     for (const QString &file : filesOfDatabase(path)) {
         if (!files.fileExists(file))
@@ -37,10 +37,10 @@ Status createWorkDatabase(FileSystem &files, const QString &path)
     return work.value()->commit();
 }
 
-Result<QString> CreateWorkDB(RunContext &context)
+Result<QString> createWorkDatabase(RunContext &context)
 {
     const QString path = workDatabasePath();
-    if (Status created = createWorkDatabase(context.files, path); !created)
+    if (Status created = createWorkDatabaseAt(context.files, path); !created)
         return created;
     return path;
 }
