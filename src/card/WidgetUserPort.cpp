@@ -109,6 +109,8 @@ Status WidgetUserPort::openBrowser(const QString &file)
 
 void WidgetUserPort::setBusy(bool busy)
 {
+    if (busy)
+        m_events.restart();
     if (m_onBusy)
         m_onBusy(busy);
 }

@@ -15,7 +15,8 @@ public:
 
     explicit EventPacer(int intervalMs = DefaultIntervalMs) : m_intervalNs(qint64(intervalMs) * 1000000) {}
 
-    // True at the first call and whenever the interval has passed since the last true.
+    // True at the first call, at the first call after restart(), and whenever the interval has
+    // passed since the last true.
     bool due()
     {
         if (m_clock.isValid() && m_clock.nsecsElapsed() < m_intervalNs)
@@ -23,6 +24,10 @@ public:
         m_clock.start();
         return true;
     }
+
+    // The next call of due() is true: a run that starts handles the events at its first progress
+    // point, however shortly before the last run (or the stop that ended it) handled them.
+    void restart() { m_clock.invalidate(); }
 
 private:
     const qint64 m_intervalNs;
