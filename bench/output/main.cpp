@@ -133,10 +133,10 @@ int main(int argc, char *argv[])
         timer.start();
         double copying = 0;
         if (mode == 1) {
-            fail(copyPictures(context, images, database));
+            fail(copyPictures(context, images, database).status());
             copying = timer.nsecsElapsed() / 1e9;
         }
-        const Result<QString> first = writeCatalogPages(context, output + PagePrefixName, database, images);
+        const Result<Written> first = writeCatalogPages(context, output + PagePrefixName, database, images);
         fail(first.status());
         fail(writeStylesheet(context, output, true));
         Measure measure = folderContents(output);

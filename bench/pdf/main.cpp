@@ -182,7 +182,7 @@ int main(int argc, char *argv[])
     const double cpu = cpuSeconds() - cpuStart;
     const long peakKb = peakMemoryKb();
     fail(written.status());
-    if (written->ending != PdfWritten::Ending::Written)
+    if (written->file.isEmpty())
         qFatal("no PDF was written");
     const double megabytes = QFileInfo(pdf).size() / 1e6;
     std::printf(

@@ -117,7 +117,7 @@ int main(int argc, char *argv[])
     const auto classic = [&] {
         const QString images = imagesFolderOf(output);
         fail(cleanCatalogOutput(context.files, output));
-        fail(copyPictures(context, images, database));
+        fail(copyPictures(context, images, database).status());
         fail(writeCatalogPages(context, output + PagePrefixName, database, images).status());
         fail(writeStylesheet(context, output, true));
     };

@@ -122,8 +122,8 @@ std::optional<RunOutcome> CatalogControl::collect(RunOutcome &outcome)
         // it is not complete.
         m_user.tell(failure.description(), FaultTitle, MessageIcon::Information);
         outcome = {RunOutcome::Ending::Partial, {}, failure.description()};
-    } else if (report->stopped) {
-        outcome.ending = RunOutcome::Ending::Stopped;
+    } else {
+        note(report->finish, outcome);
     }
     return std::nullopt;
 }
@@ -219,17 +219,19 @@ RunOutcome CatalogControl::writeCatalog(RunOutcome outcome)
         return fail(cleaned);
     const QString images = imagesFolderOf(folder);
     if (m_settings.pageSplit == PageSplit::FilePerPage) {
-        if (const Status copied = m_stages->copyPictures(m_context, images, m_state.workDatabase); !copied)
-            return fail(copied);
+        // A stop here leaves the pages to end at their first progress point.
+        const Result<Finish> copied = m_stages->copyPictures(m_context, images, m_state.workDatabase);
+        if (!copied)
+            return fail(copied.status());
+        note(copied.value(), outcome);
     }
-    auto page = m_stages->writeCatalogPages(m_context, folder + PagePrefixName, m_state.workDatabase, images);
-    if (!page)
-        return fail(page.status());
+    const Result<Written> pages =
+        m_stages->writeCatalogPages(m_context, folder + PagePrefixName, m_state.workDatabase, images);
+    if (!pages)
+        return fail(pages.status());
     if (const Status styled = m_stages->writeStylesheet(m_context, folder, true); !styled)
         return fail(styled);
-    if (page.value().isEmpty())
-        return noItems(outcome);
-    return show(page.value(), outcome);
+    return ended(pages.value(), outcome);
 }
 
 Result<QString> CatalogControl::inOutputFolder(const QString &given, const QString &name)
@@ -251,15 +253,7 @@ RunOutcome CatalogControl::writePdf(RunOutcome outcome, PdfPageSize pageSize, co
         m_stages->writePdfCatalog(m_context, {target.value(), m_state.workDatabase, pageSize});
     if (!written)
         return fail(written.status());
-    switch (written->ending) {
-    case PdfWritten::Ending::NoItems:
-        return noItems(outcome);
-    case PdfWritten::Ending::Stopped:
-        return stopped(outcome);
-    case PdfWritten::Ending::Written:
-        break;
-    }
-    return show(written->file, outcome);
+    return ended(written.value(), outcome);
 }
 
 RunOutcome CatalogControl::writeSite(RunOutcome outcome, const QString &folder)
@@ -267,23 +261,28 @@ RunOutcome CatalogControl::writeSite(RunOutcome outcome, const QString &folder)
     const Result<QString> target = inOutputFolder(folder, SiteFolderName);
     if (!target)
         return fail(target.status());
-    const Result<QString> first =
+    const Result<Written> written =
         m_stages->writeWebCatalog(m_context, {target.value(), m_state.workDatabase, m_settings.webSections});
-    if (!first)
-        return fail(first.status());
-    if (m_state.stopRequested)
-        return stopped(outcome);
-    if (first->isEmpty())
-        return noItems(outcome);
-    return show(first.value(), outcome);
+    if (!written)
+        return fail(written.status());
+    return ended(written.value(), outcome);
 }
 
-RunOutcome CatalogControl::stopped(RunOutcome outcome)
+void CatalogControl::note(Finish finish, RunOutcome &outcome)
 {
-    // Nothing half-written is shown; what an earlier run wrote stays as it was.
-    if (outcome.ending == RunOutcome::Ending::Complete)
+    if (finish == Finish::Stopped && outcome.ending == RunOutcome::Ending::Complete)
         outcome.ending = RunOutcome::Ending::Stopped;
-    return outcome;
+}
+
+RunOutcome CatalogControl::ended(const Written &written, RunOutcome outcome)
+{
+    note(written.finish, outcome);
+    if (!written.file.isEmpty())
+        return show(written.file, outcome);
+    // A stopped writer that leaves nothing to show keeps what an earlier run wrote, unshown.
+    if (written.finish == Finish::Stopped)
+        return outcome;
+    return noItems(outcome);
 }
 
 RunOutcome CatalogControl::noItems(RunOutcome outcome)
@@ -311,9 +310,10 @@ RunOutcome CatalogControl::makeList(bool collectAnew)
     if (const Status made = ensureFolder(m_files, folder); !made)
         return fail(made);
     const QString file = folder + ListPageName;
-    if (const Status written = m_stages->writeItemList(m_context, file, m_state.workDatabase); !written)
-        return fail(written);
-    return show(file, outcome);
+    const Result<Finish> written = m_stages->writeItemList(m_context, file, m_state.workDatabase);
+    if (!written)
+        return fail(written.status());
+    return ended({written.value(), file}, outcome);
 }
 
 RunOutcome CatalogControl::fail(const Status &status)
@@ -324,9 +324,6 @@ RunOutcome CatalogControl::fail(const Status &status)
 
 RunOutcome CatalogControl::show(const QString &file, RunOutcome outcome)
 {
-    // A stop during the writing leaves a shorter result, which is still shown.
-    if (m_state.stopRequested && outcome.ending == RunOutcome::Ending::Complete)
-        outcome.ending = RunOutcome::Ending::Stopped;
     if (const Status opened = m_user.openBrowser(file); !opened) {
         outcome = fail(opened);
         outcome.file = file;

@@ -95,8 +95,12 @@ private:
     RunOutcome writeSite(RunOutcome outcome, const QString &folder);
     // `given`, or `name` in the output folder, which is made when it is missing.
     Result<QString> inOutputFolder(const QString &given, const QString &name);
-    // Ends a run whose writer was stopped: nothing new is shown.
-    RunOutcome stopped(RunOutcome outcome);
+    // The one place where how a step or writer finished becomes the run's outcome: a stop makes
+    // a complete run a stopped one (a partial one stays partial).
+    static void note(Finish finish, RunOutcome &outcome);
+    // Ends a run after its writer: what it wrote is shown, also when a stop cut it short; a
+    // stopped writer that left nothing new shows nothing; no file otherwise means no items.
+    RunOutcome ended(const Written &written, RunOutcome outcome);
     // The catalog query had no rows: the user is told, and nothing is shown.
     RunOutcome noItems(RunOutcome outcome);
     RunOutcome fail(const Status &status);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Status.h"
+#include "model/Finish.h"
 #include "pdf/CatalogPdf.h"
 #include "web/CatalogSite.h"
 #include "workdb/CollectionRun.h"
@@ -28,16 +29,18 @@ public:
     // The collection run (CollectionRun.h).
     virtual Result<CollectionReport> runCollection(RunContext &context) = 0;
     // Copies the logo and the catalog's pictures into the images folder (file-per-page mode).
-    virtual Status copyPictures(RunContext &context, const QString &imagesFolder, const QString &dbFile) = 0;
-    // Writes the pages; the first page's file name, or the empty text when there are no items.
-    virtual Result<QString> writeCatalogPages(RunContext &context, const QString &pagePrefix,
+    virtual Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder,
+                                        const QString &dbFile) = 0;
+    // Writes the pages (CatalogPages.h): the first page, or none when there are no items.
+    virtual Result<Written> writeCatalogPages(RunContext &context, const QString &pagePrefix,
                                               const QString &dbFile, const QString &imagesFolder) = 0;
     virtual Status writeStylesheet(RunContext &context, const QString &outputFolder, bool replace) = 0;
-    virtual Status writeItemList(RunContext &context, const QString &fileName, const QString &dbFile) = 0;
+    virtual Result<Finish> writeItemList(RunContext &context, const QString &fileName,
+                                         const QString &dbFile) = 0;
     // Writes the catalog as a PDF (CatalogPdf.h).
     virtual Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &request) = 0;
-    // Writes the web catalog (CatalogSite.h): its first page, or the empty text.
-    virtual Result<QString> writeWebCatalog(RunContext &context, const SiteRequest &request) = 0;
+    // Writes the web catalog (CatalogSite.h): its first page, or none.
+    virtual Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request) = 0;
 };
 
 } // namespace zorbin

@@ -32,11 +32,12 @@ public:
     {
         return zorbin::runCollection(context);
     }
-    Status copyPictures(RunContext &context, const QString &imagesFolder, const QString &dbFile) override
+    Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder,
+                                const QString &dbFile) override
     {
         return zorbin::copyPictures(context, imagesFolder, dbFile);
     }
-    Result<QString> writeCatalogPages(RunContext &context, const QString &pagePrefix, const QString &dbFile,
+    Result<Written> writeCatalogPages(RunContext &context, const QString &pagePrefix, const QString &dbFile,
                                       const QString &imagesFolder) override
     {
         return zorbin::writeCatalogPages(context, pagePrefix, dbFile, imagesFolder);
@@ -45,7 +46,7 @@ public:
     {
         return zorbin::writeStylesheet(context, outputFolder, replace);
     }
-    Status writeItemList(RunContext &context, const QString &fileName, const QString &dbFile) override
+    Result<Finish> writeItemList(RunContext &context, const QString &fileName, const QString &dbFile) override
     {
         return zorbin::writeItemList(context, fileName, dbFile);
     }
@@ -53,7 +54,7 @@ public:
     {
         return zorbin::writePdfCatalog(context, request);
     }
-    Result<QString> writeWebCatalog(RunContext &context, const SiteRequest &request) override
+    Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request) override
     {
         return zorbin::writeWebCatalog(context, request);
     }

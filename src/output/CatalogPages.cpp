@@ -30,25 +30,23 @@ public:
     }
 
     // The first page's file name (also after a stop), or the failure.
-    Result<QString> run()
+    Result<Written> run()
     {
         if (m_rows.count() == 0)
-            return QString();
-        const Result<Stop> written = writePages();
+            return Written{};
+        const Result<Finish> written = writePages();
         if (!written) {
             (void)abandon(); // the first failure is the one to report
             return written.status();
         }
         // After a stop the bar stays where the writing stopped.
-        if (written.value() == Stop::No)
+        if (written.value() == Finish::Done)
             m_meter.reset();
-        return m_firstPage;
+        return Written{written.value(), m_firstPage};
     }
 
 private:
-    enum class Stop { No, Requested };
-
-    Result<Stop> writePages()
+    Result<Finish> writePages()
     {
         m_hasItem = m_rows.next();
         if (!m_rows.status())
@@ -62,13 +60,13 @@ private:
             m_tableOpen = true;
             if (m_layout.topPercent > 0)
                 writeTopBand(*m_file, m_layout);
-            auto stop = writeGrid();
-            if (!stop)
-                return stop.status();
-            if (stop.value() == Stop::Requested) {
+            const Result<Finish> grid = writeGrid();
+            if (!grid)
+                return grid.status();
+            if (grid.value() == Finish::Stopped) {
                 if (const Status closed = abandon(); !closed)
                     return closed;
-                return Stop::Requested;
+                return Finish::Stopped;
             }
             if (m_layout.bottomPercent > 0)
                 writeBottomBand(*m_file, m_layout, m_prefix, page, m_pageCount);
@@ -83,7 +81,7 @@ private:
                 return failed;
             }
         }
-        return Stop::No;
+        return Finish::Done;
     }
 
     Status openPage(long long page)
@@ -107,7 +105,7 @@ private:
         return closed;
     }
 
-    Result<Stop> writeGrid()
+    Result<Finish> writeGrid()
     {
         for (int row = 1; row <= m_layout.grid.rows; ++row) {
             m_file->writeLine(u"  <tr>");
@@ -128,12 +126,12 @@ private:
                 writeCellEnd();
                 ++m_cellsDone;
                 if (m_meter.tick(m_cellsDone, m_cellCount))
-                    return Stop::Requested;
+                    return Finish::Stopped;
             }
             m_file->writeLine(u"  </tr>");
             m_rowOpen = false;
         }
-        return Stop::No;
+        return Finish::Done;
     }
 
     void writeCellEnd()
@@ -182,7 +180,7 @@ private:
 
 } // namespace
 
-Result<QString> writeCatalogPages(RunContext &context, const QString &pagePrefix, const QString &dbFile,
+Result<Written> writeCatalogPages(RunContext &context, const QString &pagePrefix, const QString &dbFile,
                                   const QString &imagesFolder)
 {
     ProgressMeter(context.user, context.state).reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Status.h"
+#include "model/Finish.h"
 
 #include <QString>
 
@@ -8,9 +9,10 @@ namespace zorbin {
 
 struct RunContext;
 
-// Writes the catalog pages; returns the first page's file name, or the empty text when the
-// catalog query has no rows (no page is written then).
-Result<QString> writeCatalogPages(RunContext &context, const QString &pagePrefix, const QString &dbFile,
+// Writes the catalog pages. The file written is the first page, or the empty text when the
+// catalog query has no rows (no page is written then). A stop ends the pages early, each file
+// a whole page, with the bar where it stopped; the first page is still the one to show.
+Result<Written> writeCatalogPages(RunContext &context, const QString &pagePrefix, const QString &dbFile,
                                   const QString &imagesFolder);
 
 } // namespace zorbin

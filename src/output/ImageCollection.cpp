@@ -47,7 +47,7 @@ Result<QStringList> pictureReferences(const CatalogSettings &settings, const QSt
 
 } // namespace
 
-Status copyPictures(RunContext &context, const QString &imagesFolder, const QString &dbFile)
+Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder, const QString &dbFile)
 {
     ProgressMeter progress(context.user, context.state);
     progress.reset();
@@ -82,12 +82,11 @@ Status copyPictures(RunContext &context, const QString &imagesFolder, const QStr
                     return copied;
             }
         }
-        // A stop leaves the bar where it is and keeps the copies made so far.
         if (progress.tick(done, total))
-            return Status::ok();
+            return Finish::Stopped;
     }
     progress.reset();
-    return Status::ok();
+    return Finish::Done;
 }
 
 } // namespace zorbin

@@ -46,8 +46,8 @@ void writeListEnd(Windows1255Writer &list)
     list.writeLine(u"</HTML>");
 }
 
-// The item rows. Returns whether the user asked to stop.
-Result<bool> writeItemRows(Windows1255Writer &list, CatalogRows &rows, ProgressMeter &meter)
+// The item rows, to their end or to a stop.
+Result<Finish> writeItemRows(Windows1255Writer &list, CatalogRows &rows, ProgressMeter &meter)
 {
     const int name = rows.column(QStringLiteral("ItemName"));
     const int key = rows.column(QStringLiteral("ItemKey"));
@@ -65,16 +65,17 @@ Result<bool> writeItemRows(Windows1255Writer &list, CatalogRows &rows, ProgressM
         list.writeLine(u"</td>");
         list.writeLine(u"  </tr>");
         if (meter.point(++done, rows.count()))
-            return true;
+            return Finish::Stopped;
     }
     if (!rows.status())
         return rows.status();
-    return false;
+    return Finish::Done;
 }
 
 } // namespace
 
-Status writeItemList(RunContext &context, const QString &fileName, const QString &dbFile, const QDate &today)
+Result<Finish> writeItemList(RunContext &context, const QString &fileName, const QString &dbFile,
+                             const QDate &today)
 {
     ProgressMeter meter(context.user, context.state);
     meter.reset();
@@ -88,22 +89,23 @@ Status writeItemList(RunContext &context, const QString &fileName, const QString
         return created.status();
     Windows1255Writer &list = *created.value();
     writeListHead(list, today);
-    const auto stopped = writeItemRows(list, *rows.value(), meter);
+    const Result<Finish> written = writeItemRows(list, *rows.value(), meter);
     // Whichever way the rows end, the list is closed as a whole page; the footer follows the
     // rows only when the list was written to its end.
     list.writeLine(u"</table>");
-    if (stopped && !stopped.value() && rows.value()->count() > 0)
+    if (written && written.value() == Finish::Done && rows.value()->count() > 0)
         writeListFooter(list);
     writeListEnd(list);
     const Status closed = list.close();
-    if (!stopped)
-        return stopped.status();
-    if (closed)
-        meter.reset();
-    return closed;
+    if (!written)
+        return written.status();
+    if (!closed)
+        return closed;
+    meter.reset();
+    return written;
 }
 
-Status writeItemList(RunContext &context, const QString &fileName, const QString &dbFile)
+Result<Finish> writeItemList(RunContext &context, const QString &fileName, const QString &dbFile)
 {
     return writeItemList(context, fileName, dbFile, QDate::currentDate());
 }

@@ -168,7 +168,7 @@ public:
         if (!file.open(QIODevice::WriteOnly))
             return Status::fault(QStringLiteral("לא ניתן לכתוב את הקובץ %1: %2")
                                      .arg(QDir::toNativeSeparators(m_request.file), file.errorString()));
-        Result<bool> drawn = false;
+        Result<Finish> drawn = Finish::Done;
         {
             QPdfWriter writer(&file);
             writer.setPageLayout(QPageLayout(
@@ -186,23 +186,21 @@ public:
             drawn = drawPages(painter, writer);
             painter.end();
         }
-        if (!drawn || !drawn.value()) {
+        if (!drawn || drawn.value() == Finish::Stopped) {
             file.cancelWriting(); // the temporary file goes; an older file stays as it was
             if (!drawn)
                 return drawn.status();
-            return PdfWritten{PdfWritten::Ending::Stopped, {}, 0, m_picturesDecoded, m_picturesHeld};
+            return PdfWritten{{Finish::Stopped, {}}, 0, m_picturesDecoded, m_picturesHeld};
         }
         if (!file.commit())
             return Status::fault(QStringLiteral("לא ניתן לכתוב את הקובץ %1: %2")
                                      .arg(QDir::toNativeSeparators(m_request.file), file.errorString()));
         m_meter.reset();
-        return PdfWritten{PdfWritten::Ending::Written, m_request.file, m_pageCount, m_picturesDecoded,
-                          m_picturesHeld};
+        return PdfWritten{{Finish::Done, m_request.file}, m_pageCount, m_picturesDecoded, m_picturesHeld};
     }
 
 private:
-    // True when every page was drawn, false after a stop.
-    Result<bool> drawPages(QPainter &painter, QPdfWriter &writer)
+    Result<Finish> drawPages(QPainter &painter, QPdfWriter &writer)
     {
         const PdfPageGeometry page =
             pageGeometry(QSizeF(writer.width(), writer.height()), m_layout.topPercent, m_layout.bottomPercent,
@@ -238,14 +236,14 @@ private:
                     if (m_meter.tick(cellsDone, m_cellCount)) {
                         m_picturesDecoded = cell.picturesDecoded();
                         m_picturesHeld = cell.picturesHeldAtMost();
-                        return false;
+                        return Finish::Stopped;
                     }
                 }
             }
         }
         m_picturesDecoded = cell.picturesDecoded();
         m_picturesHeld = cell.picturesHeldAtMost();
-        return true;
+        return Finish::Done;
     }
 
     // A thin frame around every cell, the empty ones after the last item too, as the pages
@@ -317,7 +315,7 @@ Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &reques
     if (!rows)
         return rows.status();
     if (rows.value()->count() == 0)
-        return PdfWritten{PdfWritten::Ending::NoItems, {}, 0, 0, 0};
+        return PdfWritten{};
     Result<QHash<QString, int>> uses = pictureUses(context, request, layout.value());
     if (!uses)
         return uses.status();

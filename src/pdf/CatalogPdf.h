@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Status.h"
+#include "model/Finish.h"
 
 #include <QString>
 
@@ -18,17 +19,12 @@ struct PdfRequest
     PdfPageSize pageSize = PdfPageSize::A4;
 };
 
-// How a PDF run ended, when it did not fail.
-struct PdfWritten
+// How a PDF run ended, when it did not fail. `file` is the PDF when it was written; empty when
+// the catalog query has no rows or a stop ended the run: then nothing was written and an older
+// file is untouched.
+struct PdfWritten : Written
 {
-    enum class Ending {
-        Written, // the PDF is at `file`
-        NoItems, // the catalog query has no rows: nothing was written, an older file is untouched
-        Stopped, // the stop request ended the run: nothing was written, an older file is untouched
-    };
-    Ending ending = Ending::Written;
-    QString file;               // the written file; empty unless Written
-    long long pages = 0;        // pages written (Written only)
+    long long pages = 0;        // pages written (only when `file` is)
     int picturesDecoded = 0;    // distinct picture files decoded (each at most once a run)
     int picturesHeldAtMost = 0; // the most pictures kept decoded at once (each until its last item)
 };
@@ -44,7 +40,7 @@ struct PdfWritten
 //
 // Progress: the bar starts at 0 and shows cells drawn out of all cells of all pages (empty
 // cells after the last item included) at every fifth cell; the host's events are handled there
-// and `context.state.stopRequested` ends the run with Ending::Stopped, the bar left where it
+// and `context.state.stopRequested` ends the run with Finish::Stopped, the bar left where it
 // stopped. A run that ends normally puts the bar back to 0; a failure leaves it where it was.
 //
 // Fails (nothing written, an older file kept) when the settings' grid or lines are not valid,

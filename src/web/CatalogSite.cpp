@@ -43,8 +43,6 @@ using ArticleLength = qint32;
 class SiteRun
 {
 public:
-    enum class Stop { No, Requested };
-
     SiteRun(RunContext &context, const SiteRequest &request, const SiteLayout &layout, CatalogRows &rows,
             ThumbnailStore &pictures, const SiteStaging &staging, QHash<qint64, QString> groupNames)
         : m_context(context), m_request(request), m_layout(layout), m_rows(rows), m_pictures(pictures),
@@ -54,16 +52,16 @@ public:
     {}
 
     // Writes the site into the staging folder. Nothing is staged for a catalog without items.
-    Result<Stop> build()
+    Result<Finish> build()
     {
         if (m_rows.count() == 0)
-            return Stop::No;
+            return Finish::Done;
         auto spool = ItemSpool::create(m_staging.path(SpoolName));
         if (!spool)
             return spool.status();
         m_spool = std::move(spool).value();
         auto spooled = spoolItems();
-        if (!spooled || spooled.value() == Stop::Requested || m_count == 0)
+        if (!spooled || spooled.value() == Finish::Stopped || m_count == 0)
             return spooled;
         if (m_request.sections)
             m_sections = planSections(m_groups, m_groupNames);
@@ -78,20 +76,20 @@ public:
         }
         auto written = writePages();
         m_spool.reset();
-        if (!written || written.value() == Stop::Requested)
+        if (!written || written.value() == Finish::Stopped)
             return written;
         if (const Status styled = writeFile(site::StylesheetName, siteStylesheet(m_layout)); !styled)
             return styled;
         if (const Status scripted = writeFile(site::ScriptName, siteScript()); !scripted)
             return scripted;
-        return Stop::No;
+        return Finish::Done;
     }
 
     // The files written into the staging folder, by name.
     const QStringList &staged() const { return m_staged; }
 
 private:
-    Result<Stop> spoolItems()
+    Result<Finish> spoolItems()
     {
         QByteArray record;
         QByteArray entry;
@@ -119,13 +117,13 @@ private:
             if (const Status spooled = m_spool->append(stream, record); !spooled)
                 return spooled;
             if (m_meter.tick(++m_count, m_total))
-                return Stop::Requested;
+                return Finish::Stopped;
         }
         if (!m_rows.status())
             return m_rows.status();
         if (const Status finished = m_spool->finish(); !finished)
             return finished;
-        return Stop::No;
+        return Finish::Done;
     }
 
     // The spool's stream of a section, numbered as the sections first occur in the catalog.
@@ -150,7 +148,7 @@ private:
         return made;
     }
 
-    Result<Stop> writePages()
+    Result<Finish> writePages()
     {
         const long long perPage = m_layout.itemsPerPage();
         const long long pageCount = (m_count + perPage - 1) / perPage;
@@ -185,7 +183,7 @@ private:
                 writeSearchEntry(*index.value(), record->sliced(sizeof articleLength + articleLength), page,
                                  place + 1, place == 0);
                 if (m_meter.tick(m_count + place + 1, m_total))
-                    return Stop::Requested;
+                    return Finish::Stopped;
             }
             file.writeBytes(m_request.sections ? "</div>\n</section>\n</main>\n" : "</div>\n</main>\n");
             file.writeBytes(pageEnd(m_layout, page, pageCount));
@@ -195,7 +193,7 @@ private:
         writeSearchIndexEnd(*index.value());
         if (const Status closed = index.value()->close(); !closed)
             return closed;
-        return Stop::No;
+        return Finish::Done;
     }
 
     // Opens the grid that the item at `place` goes into: the page's, or with sections its
@@ -247,16 +245,9 @@ private:
     QStringList m_staged;
 };
 
-// The first page of the site that a stopped or failed run leaves, or the empty text.
-QString earlierFirstPage(const FileSystem &files, const QString &folder)
-{
-    const QString first = withTrailingSeparator(folder) + site::pageFileName(1);
-    return files.fileExists(first) ? first : QString();
-}
-
 } // namespace
 
-Result<QString> writeWebCatalog(RunContext &context, const SiteRequest &request)
+Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request)
 {
     ProgressMeter meter(context.user, context.state);
     meter.reset();
@@ -287,13 +278,13 @@ Result<QString> writeWebCatalog(RunContext &context, const SiteRequest &request)
         SiteRun run(context, request, layout.value(), *rows.value(), *pictures.value(), staging.value(),
                     std::move(groupNames));
         const auto built = run.build();
-        if (!built || built.value() == SiteRun::Stop::Requested) {
+        if (!built || built.value() == Finish::Stopped) {
             staging->discard();
             // What was made is kept for the next run; a failure to record it is not this run's news.
             (void)pictures.value()->saveRecord(true);
             if (!built)
                 return built.status();
-            return earlierFirstPage(context.files, request.folder);
+            return Written{Finish::Stopped, {}};
         }
         staged = run.staged();
     }
@@ -305,8 +296,8 @@ Result<QString> writeWebCatalog(RunContext &context, const SiteRequest &request)
         return recorded;
     meter.reset();
     if (staged.isEmpty())
-        return QString();
-    return withTrailingSeparator(request.folder) + site::pageFileName(1);
+        return Written{};
+    return Written{Finish::Done, withTrailingSeparator(request.folder) + site::pageFileName(1)};
 }
 
 } // namespace zorbin

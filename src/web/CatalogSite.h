@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Status.h"
+#include "model/Finish.h"
 
 #include <QString>
 
@@ -19,9 +20,9 @@ struct SiteRequest
 // Writes the web catalog of the working database's catalog items (CatalogRows: the catalog's
 // order and its rules for marked items and items with a picture) into request.folder, with the
 // settings of context.settings: the pages "index.html", "page-2.html", ..., "site.css",
-// "site.js", "search-index.js" and the thumbnails in "pictures/" (see ThumbnailStore). Returns
-// the first page's full path, or the empty text when the catalog has no items; then no page
-// is written and the pages of an earlier run are removed.
+// "site.js", "search-index.js" and the thumbnails in "pictures/" (see ThumbnailStore). The file
+// written is the first page's full path, or the empty text when the catalog has no items; then
+// no page is written and the pages of an earlier run are removed.
 //
 // Files in the folder that a run does not write are left alone. The pages are written into a
 // staging folder first and take the old pages' place only when all are written (SiteStaging);
@@ -29,10 +30,9 @@ struct SiteRequest
 //
 // Progress follows the protocol of ProgressMeter: the items are read and thumbnails made, then
 // the pages written, each half of the bar. A stop (context.state.stopRequested at a progress
-// point) ends the run with the folder's site as it was before the run, and the bar where it
-// stopped: only the new thumbnails stay, recorded, for the next run to reuse. The result is
-// then the first page of that earlier site, or the empty text when there is none; the caller
-// tells a stop from an empty catalog by stopRequested. A failure leaves the folder likewise.
-Result<QString> writeWebCatalog(RunContext &context, const SiteRequest &request);
+// point) ends the run (Finish::Stopped, no file) with the folder's site as it was before the
+// run, and the bar where it stopped: only the new thumbnails stay, recorded, for the next run
+// to reuse. A failure leaves the folder likewise.
+Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request);
 
 } // namespace zorbin

@@ -50,12 +50,16 @@ Result<CollectionReport> runCollection(RunContext &context)
     state.workDatabase = created.value();
     const QString &db = state.workDatabase;
     // The stop request stays set once made, so every later step ends at its first progress point.
-    auto report = [&state](Status failure) {
-        return CollectionReport{std::move(failure), state.stopRequested};
+    Finish finish = Finish::Done;
+    auto report = [&finish](Status failure) { return CollectionReport{std::move(failure), finish}; };
+    auto copied = [&finish](const Result<Finish> &step) {
+        if (step && step.value() == Finish::Stopped)
+            finish = Finish::Stopped;
+        return step ? Status::ok() : step.status();
     };
 
     context.user.showStatus(QStringLiteral("סורק את רשימת הפריטים"));
-    if (Status items = copyItems(context, db); !items)
+    if (Status items = copied(copyItems(context, db)); !items)
         return report(items);
 
     context.user.showStatus(QStringLiteral("סורק קודי מיון"));
@@ -69,8 +73,8 @@ Result<CollectionReport> runCollection(RunContext &context)
         const std::optional<std::int32_t> number = (settings.*chosen.list).currentItemData();
         if (!number)
             return nothingChosen(QString::fromUtf16(chosen.name));
-        const Status filled = chosen.price ? copyPrices(context, db, chosen.digit, *number)
-                                           : copyExtraNotes(context, db, chosen.digit, *number);
+        const Status filled = copied(chosen.price ? copyPrices(context, db, chosen.digit, *number)
+                                                  : copyExtraNotes(context, db, chosen.digit, *number));
         if (!filled)
             return report(filled);
     }

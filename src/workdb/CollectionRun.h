@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Status.h"
+#include "model/Finish.h"
 
 #include <QString>
 #include <cstdint>
@@ -19,9 +20,9 @@ struct CollectionReport
     // the working database holds what the steps before it, and the failed step up to its
     // failure, wrote. Success when every step ran.
     Status stepFailure;
-    // A stop request cut the collection short: each step that tests it ended at its first
-    // progress point after the request.
-    bool stopped = false;
+    // Stopped when a stop request cut the collection short: the step that saw it ended there,
+    // and each later step that tests it ended at its first progress point.
+    Finish finish = Finish::Done;
 };
 
 // The collection run: a fresh working database, then items, sort groups, price lists and

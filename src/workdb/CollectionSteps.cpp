@@ -53,7 +53,7 @@ QString textOrDefault(const QVariant &value, const QString &defaultText)
     return value.isNull() ? defaultText : value.toString();
 }
 
-Status copyItems(RunContext &context, const QString &workDatabase)
+Result<Finish> copyItems(RunContext &context, const QString &workDatabase)
 {
     const CatalogSettings &settings = context.settings;
     Result<QString> statement = buildItemStatement(settings);
@@ -79,8 +79,9 @@ Status copyItems(RunContext &context, const QString &workDatabase)
 namespace {
 
 // The price and note steps: a table of items' keys and their values, named by its digit.
-Status copyKeyedTable(RunContext &context, const QString &workDatabase, const Result<QString> &statement,
-                      const QString &table, std::vector<CopiedColumn> values)
+Result<Finish> copyKeyedTable(RunContext &context, const QString &workDatabase,
+                              const Result<QString> &statement, const QString &table,
+                              std::vector<CopiedColumn> values)
 {
     if (!statement)
         return statement.status();
@@ -90,16 +91,16 @@ Status copyKeyedTable(RunContext &context, const QString &workDatabase, const Re
 
 } // namespace
 
-Status copyPrices(RunContext &context, const QString &workDatabase, std::int16_t list,
-                  std::int32_t priceListId)
+Result<Finish> copyPrices(RunContext &context, const QString &workDatabase, std::int16_t list,
+                          std::int32_t priceListId)
 {
     return copyKeyedTable(context, workDatabase, buildPriceStatement(context.settings, priceListId),
                           QStringLiteral("tItemPrice") + QString::number(list),
                           {textOr("Coin", "CurrencyCode", Shekel), asRead("Price", "Price")});
 }
 
-Status copyExtraNotes(RunContext &context, const QString &workDatabase, std::int16_t note,
-                      std::int32_t extraNoteId)
+Result<Finish> copyExtraNotes(RunContext &context, const QString &workDatabase, std::int16_t note,
+                              std::int32_t extraNoteId)
 {
     return copyKeyedTable(context, workDatabase, buildExtraNoteStatement(context.settings, extraNoteId),
                           QStringLiteral("tExtraNote") + QString::number(note),
@@ -118,7 +119,9 @@ Status copySortGroups(RunContext &context, const QString &workDatabase)
                   QStringLiteral("tItemSort"),
                   {asRead("ItemSort", "ItemSortCode"), name},
                   false};
-    return runCopyLoop(context, workDatabase, plan);
+    // The loop of a table without items has no progress point, so nothing stops it.
+    const Result<Finish> copied = runCopyLoop(context, workDatabase, plan);
+    return copied ? Status::ok() : copied.status();
 }
 
 } // namespace zorbin

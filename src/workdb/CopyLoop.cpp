@@ -89,7 +89,7 @@ QStringList targetColumns(const CopyPlan &plan)
 
 } // namespace
 
-Status runCopyLoop(RunContext &context, const QString &workDatabase, const CopyPlan &plan)
+Result<Finish> runCopyLoop(RunContext &context, const QString &workDatabase, const CopyPlan &plan)
 {
     const SourceColumns columns = sourceColumns(plan);
     // Encoding the texts is the costly part of shaping a row. A database file is read faster
@@ -102,7 +102,10 @@ Status runCopyLoop(RunContext &context, const QString &workDatabase, const CopyP
     if (Status running = source.waitUntilRunning(); !running)
         return running;
     if (!source.next()) {
-        return source.readFailure(); // no rows: the working database is not opened
+        // No rows: the working database is not opened.
+        if (Status read = source.readFailure(); !read)
+            return read;
+        return Finish::Done;
     }
 
     ProgressMeter meter(context.user, context.state);
@@ -168,7 +171,7 @@ Status runCopyLoop(RunContext &context, const QString &workDatabase, const CopyP
         return read;
     if (plan.itemLoop)
         meter.reset();
-    return Status::ok();
+    return stopped ? Finish::Stopped : Finish::Done;
 }
 
 } // namespace zorbin

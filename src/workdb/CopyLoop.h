@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Status.h"
+#include "model/Finish.h"
 
 #include <QString>
 #include <QVariant>
@@ -44,9 +45,9 @@ struct CopyPlan
 // without a word; the first of several rows with one key stays. Any other failure (connection,
 // statement, a value the table refuses, the working database, a read that fails after the
 // last row) ends the step with the bar where it was and is returned. A stop request ends it at
-// a progress point, successfully. Whatever was written before a stop or a failure stays: rows
-// are written in one transaction that is committed before the step returns, whichever way it
-// returns.
-Status runCopyLoop(RunContext &context, const QString &workDatabase, const CopyPlan &plan);
+// a progress point (Finish::Stopped). Whatever was written before a stop
+// or a failure stays: rows are written in one transaction that is committed before the step
+// returns, whichever way it returns.
+Result<Finish> runCopyLoop(RunContext &context, const QString &workDatabase, const CopyPlan &plan);
 
 } // namespace zorbin

@@ -224,7 +224,7 @@ private Q_SLOTS:
         const auto first = writeCatalogPages(run.context, out + u"zo"_s, db, out + u"images"_s);
         QVERIFY2(first, qPrintable(first.status().description()));
 
-        const QJsonObject findings = inspect(u"inspect-catalog.html"_s, first.value(), m_work.path());
+        const QJsonObject findings = inspect(u"inspect-catalog.html"_s, first->file, m_work.path());
         QVERIFY2(!findings.contains(u"error"_s), qPrintable(findings[u"error"_s].toString()));
         const QJsonObject page = findings[u"pages"_s][0].toObject();
         QCOMPARE(page[u"cells"_s].toInt(), 3);

@@ -119,7 +119,7 @@ struct Catalog
         QVERIFY(makeWorkDatabase(database(), rows).isOk());
     }
 
-    Status collect() { return copyPictures(output.context, images(), database()); }
+    Status collect() { return copyPictures(output.context, images(), database()).status(); }
 
     QTemporaryDir root;
     CountingFileSystem files;

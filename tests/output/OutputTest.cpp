@@ -146,12 +146,12 @@ private:
         output.settings.lines[1].field = 1;
     }
 
-    Result<QString> pages(test::OutputContext &output, const QString &db)
+    Result<Written> pages(test::OutputContext &output, const QString &db)
     {
         return writeCatalogPages(output.context, out(u"zo"_qs), db, out(u"images"_qs));
     }
 
-    Status list(test::OutputContext &output, const QString &db)
+    Result<Finish> list(test::OutputContext &output, const QString &db)
     {
         return writeItemList(output.context, out(u"zorbin3.htm"_qs), db, QDate(2024, 3, 5));
     }
@@ -206,11 +206,11 @@ private Q_SLOTS:
         const QString db = m_root.filePath(noItems ? u"no-items.db"_qs : u"items.db"_qs);
         const auto first = pages(output, db);
         QVERIFY2(first.isOk(), qPrintable(first.status().description()));
-        QCOMPARE(first.value(), noItems ? QString() : out(u"zoindex.htm"_qs));
+        QCOMPARE(first->file, noItems ? QString() : out(u"zoindex.htm"_qs));
         const Status styled = writeStylesheet(output.context, out(), true);
         QVERIFY2(styled.isOk(), qPrintable(styled.description()));
-        const Status listed = list(output, db);
-        QVERIFY2(listed.isOk(), qPrintable(listed.description()));
+        const auto listed = list(output, db);
+        QVERIFY2(listed.isOk(), qPrintable(listed.status().description()));
         QCOMPARE(output.user.fillWidth, 0);
 
         const auto produced = filesOf(out(), m_root.path());
@@ -272,8 +272,8 @@ private Q_SLOTS:
         };
         const auto first = pages(output, m_root.filePath(database));
         if (failure.isEmpty()) {
-            QVERIFY(first.isOk());
-            QCOMPARE(first.value(), out(u"zoindex.htm"_qs));
+            QVERIFY(first.isOk() && first->finish == Finish::Stopped);
+            QCOMPARE(first->file, out(u"zoindex.htm"_qs));
             // The bar stays where the writing stopped: 5 of 8 cells.
             QCOMPARE(output.user.widths, (QList<int>{0, 625}));
         } else {

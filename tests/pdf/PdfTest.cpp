@@ -218,7 +218,7 @@ private Q_SLOTS:
         m_layout = m_folder.filePath(u"layout.pdf"_s);
         const Result<PdfWritten> written = write(out, m_layout, rows, Rows, Columns);
         QVERIFY2(written, qPrintable(written.status().description()));
-        QCOMPARE(written->ending, PdfWritten::Ending::Written);
+        QCOMPARE(written->finish, Finish::Done);
         QCOMPARE(written->file, m_layout);
         QCOMPARE(written->pages, 2); // eight items, six cells a page
         m_written = written.value();
@@ -404,7 +404,7 @@ private Q_SLOTS:
         out.user.onYield = [&out] { out.state.stopRequested = true; }; // at the fifth cell: a page an item
         const Result<PdfWritten> written = write(out, pdf, rows, 1, 1);
         QVERIFY(written);
-        QCOMPARE(written->ending, stop ? PdfWritten::Ending::Stopped : PdfWritten::Ending::NoItems);
+        QCOMPARE(written->finish, stop ? Finish::Stopped : Finish::Done);
         QVERIFY(written->file.isEmpty());
         QCOMPARE(readFile(pdf), QByteArray("an older catalog"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"catalog.pdf"_s});

@@ -23,20 +23,21 @@ public:
         record(context, QStringLiteral("runCollection()"));
         if (!collectResult)
             return collectResult;
-        return CollectionReport{stepFailure, context.state.stopRequested};
+        return CollectionReport{stepFailure, finishOf(context)};
     }
-    Status copyPictures(RunContext &context, const QString &imagesFolder, const QString &dbFile) override
+    Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder,
+                                const QString &dbFile) override
     {
         record(context, QStringLiteral("copyPictures(%1,%2)").arg(imagesFolder, dbFile));
-        return imagesResult;
+        return finished(context, imagesResult);
     }
-    Result<QString> writeCatalogPages(RunContext &context, const QString &pagePrefix, const QString &dbFile,
+    Result<Written> writeCatalogPages(RunContext &context, const QString &pagePrefix, const QString &dbFile,
                                       const QString &imagesFolder) override
     {
         record(context, QStringLiteral("writeCatalogPages(%1,%2,%3)").arg(pagePrefix, dbFile, imagesFolder));
         if (!pagesResult)
             return pagesResult;
-        return firstPage;
+        return Written{finishOf(context), firstPage};
     }
     Status writeStylesheet(RunContext &context, const QString &outputFolder, bool replace) override
     {
@@ -44,23 +45,23 @@ public:
                             .arg(outputFolder, replace ? QStringLiteral("true") : QStringLiteral("false")));
         return cssResult;
     }
-    Status writeItemList(RunContext &context, const QString &fileName, const QString &dbFile) override
+    Result<Finish> writeItemList(RunContext &context, const QString &fileName, const QString &dbFile) override
     {
         record(context, QStringLiteral("writeItemList(%1,%2)").arg(fileName, dbFile));
-        return listResult;
+        return finished(context, listResult);
     }
 
     Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &request) override
     {
         record(context, QStringLiteral("writePdfCatalog(%1,%2)").arg(request.file, request.dbFile));
-        return PdfWritten{PdfWritten::Ending::Written, request.file, 1, 0, 0};
+        return PdfWritten{whole(context, request.file), 1, 0, 0};
     }
-    Result<QString> writeWebCatalog(RunContext &context, const SiteRequest &request) override
+    Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request) override
     {
         record(context, QStringLiteral("writeWebCatalog(%1,%2,%3)")
                             .arg(request.folder, request.dbFile)
                             .arg(request.sections));
-        return request.folder + QStringLiteral("/index.html");
+        return whole(context, request.folder + QStringLiteral("/index.html"));
     }
 
     // The calls without their arguments, e.g. "writeStylesheet".
@@ -85,6 +86,20 @@ public:
     QList<bool> stopSeen;
 
 private:
+    // A stage finishes as the stop request stands when it returns; a writer of a file written
+    // whole or not at all leaves none after a stop.
+    static Finish finishOf(const RunContext &c)
+    {
+        return c.state.stopRequested ? Finish::Stopped : Finish::Done;
+    }
+    static Result<Finish> finished(const RunContext &c, const Status &s)
+    {
+        return s ? Result<Finish>(finishOf(c)) : Result<Finish>(s);
+    }
+    static Written whole(const RunContext &c, const QString &file)
+    {
+        return {finishOf(c), c.state.stopRequested ? QString() : file};
+    }
     void record(const RunContext &context, QStringView call)
     {
         calls << call.toString();

@@ -62,7 +62,7 @@ class WebTest : public QObject
 
     QString site() const { return m_dir.filePath(u"site"_s); }
 
-    Result<QString> write(SiteRun &run, bool sections = true, const QString &db = {})
+    Result<Written> write(SiteRun &run, bool sections = true, const QString &db = {})
     {
         return writeWebCatalog(run.context, SiteRequest{site(), db.isEmpty() ? m_db : db, sections});
     }
@@ -209,7 +209,7 @@ private Q_SLOTS:
         SiteRun run;
         const auto first = write(run, sections);
         QVERIFY2(first, qPrintable(first.status().description()));
-        QCOMPARE(first.value(), site() + u"/index.html"_s);
+        QCOMPARE(first->file, site() + u"/index.html"_s);
         const QMap<QString, QByteArray> files = contents(site());
         const QRegularExpression key(u"<bdi>(K\\d)</bdi>"_s);
         QStringList pages;
@@ -268,7 +268,7 @@ private Q_SLOTS:
         const auto result = write(run, false);
         QCOMPARE(bool(result), stop);
         if (stop)
-            QCOMPARE(result.value(), site() + u"/index.html"_s);
+            QCOMPARE(result->finish, Finish::Stopped);
         else
             QVERIFY(result.status().description().contains(u"page-2.html"_s));
         QCOMPARE(contents(site()), before);
@@ -284,7 +284,7 @@ private Q_SLOTS:
         test::writeFile(site() + u"/notes.txt"_s, "the shop's own file");
         const auto result = write(run, true, empty);
         QVERIFY2(result, qPrintable(result.status().description()));
-        QCOMPARE(result.value(), QString());
+        QCOMPARE(result->file, QString());
         QCOMPARE(contents(site()).keys(), QStringList{u"notes.txt"_s});
         QVERIFY(QFile::exists(site() + u"/pictures/thumbnails.txt"_s));
     }

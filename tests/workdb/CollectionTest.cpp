@@ -211,7 +211,7 @@ private Q_SLOTS:
         };
         collectPrice(1, 1);
         const Result<CollectionReport> report = collect();
-        QVERIFY(report && report->stepFailure && report->stopped);
+        QVERIFY(report && report->stepFailure && report->finish == Finish::Stopped);
         QCOMPARE(keys(u"tItems"_s), u"A100 a200 ab B300 C400 D500 E600"_s);
         QCOMPARE(m_user.widths.mid(0, 4), QList<int>({0, 417, 833, 0}));
         QCOMPARE(rows(u"tItemSort"_s).size(), 4);
