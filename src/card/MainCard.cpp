@@ -133,7 +133,7 @@ void MainCard::stopRun()
 
 void MainCard::saveSettings()
 {
-    m_control.saveSettings();
+    (void)m_control.saveSettings(); // the control told a failure
 }
 
 void MainCard::setFileChooser(FileChooser &chooser)

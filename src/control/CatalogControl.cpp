@@ -64,11 +64,14 @@ void CatalogControl::startUp()
     m_persistence.load();
 }
 
-void CatalogControl::saveSettings()
+Status CatalogControl::saveSettings()
 {
     if (m_running)
-        return;
-    m_persistence.save();
+        return Status::ok();
+    const Status saved = m_persistence.save();
+    if (!saved)
+        m_user.tell(saved.description(), FaultTitle, MessageIcon::Critical);
+    return saved;
 }
 
 void CatalogControl::requestStop()

@@ -46,8 +46,9 @@ public:
     // Start-up: the connection, the lists from the accounting database, the stored options.
     // Each step runs even when an earlier one failed, and none shows a message.
     void startUp();
-    // Writes the options and the line formats to the store.
-    void saveSettings();
+    // Writes the options and the line formats to the store; a failure is told to the user and
+    // returned. Nothing happens while a run is in progress.
+    Status saveSettings();
     // Sets the stop request and yields once; the step that runs ends at its next progress point.
     void requestStop();
     // The items marked by hand in the working database the last collection left (the command

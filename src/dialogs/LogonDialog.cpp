@@ -124,18 +124,24 @@ void LogonDialog::test()
     const Status outcome = m_form.test();
     QApplication::restoreOverrideCursor();
     m_messageLine->setText(m_form.message);
-    if (outcome)
-        return;
-    QMessageBox box(QMessageBox::Critical, FaultTitle, outcome.description(), QMessageBox::Ok, this);
-    box.setLayoutDirection(Qt::RightToLeft);
-    box.exec();
+    showFault(outcome);
 }
 
 void LogonDialog::confirm()
 {
     takeWidgets();
-    m_form.confirm(m_params, m_store);
+    // The values are in force for this session even when they could not be saved.
+    showFault(m_form.confirm(m_params, m_store));
     accept();
+}
+
+void LogonDialog::showFault(const Status &status)
+{
+    if (status)
+        return;
+    QMessageBox box(QMessageBox::Critical, FaultTitle, status.description(), QMessageBox::Ok, this);
+    box.setLayoutDirection(Qt::RightToLeft);
+    box.exec();
 }
 
 } // namespace zorbin

@@ -39,8 +39,9 @@ public:
 
 private:
     void buildLayout();
-    void showForm();    // form -> widgets
-    void takeWidgets(); // widgets -> form
+    void showForm();                      // form -> widgets
+    void takeWidgets();                   // widgets -> form
+    void showFault(const Status &status); // in the fault box, when it is one
 
     SettingsStore &m_store;
     ConnectionParams &m_params;

@@ -53,7 +53,7 @@ Status LogonForm::test()
     return outcome;
 }
 
-void LogonForm::confirm(ConnectionParams &params, SettingsStore &store)
+Status LogonForm::confirm(ConnectionParams &params, SettingsStore &store)
 {
     params.server = server;
     params.user = user;
@@ -69,7 +69,7 @@ void LogonForm::confirm(ConnectionParams &params, SettingsStore &store)
     };
     for (const auto &[key, text] : stored)
         writeStoredText(store, key, text);
-    store.flush();
+    return store.flush();
 }
 
 } // namespace zorbin

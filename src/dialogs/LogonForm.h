@@ -37,8 +37,8 @@ public:
     Status test();
 
     // OK: the parameters take the form's values (the type is the list index + 1, 0 for none)
-    // and the five values are saved. The caller closes the dialog.
-    void confirm(ConnectionParams &params, SettingsStore &store);
+    // and the five values are saved: the store's failure, if any. The caller closes the dialog.
+    Status confirm(ConnectionParams &params, SettingsStore &store);
 
     // The connection string of the form's values.
     QString connectionString() const;

@@ -26,13 +26,13 @@ void SettingsPersistence::load()
     }
 }
 
-void SettingsPersistence::save()
+Status SettingsPersistence::save()
 {
     for (const auto *table : {&catalogOptionTable(), &cellFormatTable()}) {
         for (const StoredOption &option : *table)
             save(option);
     }
-    m_store.flush();
+    return m_store.flush();
 }
 
 void SettingsPersistence::load(const StoredOption &option)

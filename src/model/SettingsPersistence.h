@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Status.h"
 #include "model/OptionTable.h"
 
 #include <QHash>
@@ -37,8 +38,8 @@ public:
     // Loads every catalog option, every cell line's caption and tag and the six format bytes of
     // each line.
     void load();
-    // Saves all that, then writes the store out.
-    void save();
+    // Saves all that, then writes the store out: the store's failure, if any.
+    Status save();
 
     // Keys whose stored value could not be applied at the last load, and not changed since.
     QStringList unappliedKeys() const;

@@ -2,6 +2,9 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/WriteFailure.h"
+
+#include <cerrno>
 
 namespace zorbin {
 
@@ -54,8 +57,10 @@ Status CopiedPictures::add(const QString &fileName)
         m_record = std::move(opened).value();
     }
     const QByteArray line = fileName.toUtf8() + '\n';
+    errno = 0;
     if (m_record->write(line) != line.size())
-        return Status::fault(QStringLiteral("לא ניתן לכתוב את הקובץ %1.").arg(recordPath(m_imagesFolder)));
+        return writeFailure(recordPath(m_imagesFolder),
+                            systemReason(errno, recordPath(m_imagesFolder), m_record->errorString()));
     return Status::ok();
 }
 

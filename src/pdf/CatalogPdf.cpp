@@ -12,12 +12,12 @@
 #include "pdf/PdfPictures.h"
 #include "pdf/PdfText.h"
 #include "platform/FileSystem.h"
+#include "platform/WriteFailure.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <optional>
 
@@ -163,14 +163,13 @@ public:
 
     Result<PdfWritten> run()
     {
-        QSaveFile file(m_request.file);
-        file.setDirectWriteFallback(false);
-        if (!file.open(QIODevice::WriteOnly))
-            return Status::fault(QStringLiteral("לא ניתן לכתוב את הקובץ %1: %2")
-                                     .arg(QDir::toNativeSeparators(m_request.file), file.errorString()));
+        auto file = m_context.files.replaceWhole(m_request.file);
+        if (!file)
+            return file.status();
+        QIODevice &device = file.value()->device();
         Result<Finish> drawn = Finish::Done;
         {
-            QPdfWriter writer(&file);
+            QPdfWriter writer(&device);
             writer.setPageLayout(QPageLayout(
                 QPageSize(m_request.pageSize == PdfPageSize::Letter ? QPageSize::Letter : QPageSize::A4),
                 QPageLayout::Portrait,
@@ -183,24 +182,23 @@ public:
             if (!painter.begin(&writer))
                 return Status::fault(QStringLiteral("לא ניתן ליצור את קובץ ה-PDF %1.")
                                          .arg(QDir::toNativeSeparators(m_request.file)));
-            drawn = drawPages(painter, writer);
+            drawn = drawPages(painter, writer, device);
             painter.end();
         }
         if (!drawn || drawn.value() == Finish::Stopped) {
-            file.cancelWriting(); // the temporary file goes; an older file stays as it was
+            file.value()->cancel(); // an older file stays as it was
             if (!drawn)
                 return drawn.status();
             return PdfWritten{{Finish::Stopped, {}}, 0, m_picturesDecoded, m_picturesHeld};
         }
-        if (!file.commit())
-            return Status::fault(QStringLiteral("לא ניתן לכתוב את הקובץ %1: %2")
-                                     .arg(QDir::toNativeSeparators(m_request.file), file.errorString()));
+        if (const Status committed = file.value()->commit(); !committed)
+            return committed;
         m_meter.reset();
         return PdfWritten{{Finish::Done, m_request.file}, m_pageCount, m_picturesDecoded, m_picturesHeld};
     }
 
 private:
-    Result<Finish> drawPages(QPainter &painter, QPdfWriter &writer)
+    Result<Finish> drawPages(QPainter &painter, QPdfWriter &writer, const QIODevice &device)
     {
         const PdfPageGeometry page =
             pageGeometry(QSizeF(writer.width(), writer.height()), m_layout.topPercent, m_layout.bottomPercent,
@@ -218,8 +216,7 @@ private:
         long long cellsDone = 0;
         for (long long pageNumber = 1; pageNumber <= m_pageCount; ++pageNumber) {
             if (pageNumber > 1 && !writer.newPage())
-                return Status::fault(QStringLiteral("לא ניתן לכתוב את הקובץ %1.")
-                                         .arg(QDir::toNativeSeparators(m_request.file)));
+                return writeFailure(m_request.file, device.errorString());
             bands.draw(painter, pageNumber, m_pageCount);
             if (m_layout.frames)
                 drawFrames(painter, page, frame);

@@ -34,9 +34,8 @@ struct PdfWritten : Written
 // top and bottom bands of the settings, A4 or Letter portrait with 10 mm margins, every font
 // embedded. Needs a QGuiApplication (fonts); without one it fails before anything is written.
 //
-// The PDF goes to a temporary file beside `request.file` that is renamed over it at the very
-// end, so that neither a stop nor a failure leaves a half-written PDF, and an older file is kept
-// until the new one is whole.
+// The PDF is saved whole or not at all (FileSystem::replaceWhole), so that neither a stop nor a
+// failure leaves a half-written PDF, and an older file is kept until the new one is whole.
 //
 // Progress: the bar starts at 0 and shows cells drawn out of all cells of all pages (empty
 // cells after the last item included) at every fifth cell; the host's events are handled there

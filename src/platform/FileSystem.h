@@ -10,6 +10,25 @@
 
 namespace zorbin {
 
+// The new content of a file, which takes the old file's place only when it is whole: written
+// through device(), then committed or cancelled. Until commit() the old file (or its absence)
+// stays as it was; a replacement destroyed without commit() is cancelled.
+class FileReplacement
+{
+public:
+    virtual ~FileReplacement() = default;
+
+    // Where the new content goes. A write that does not take all its bytes fails, and so does
+    // every later write and commit().
+    virtual QIODevice &device() = 0;
+    // Puts the new content in the file's place at once (a reader sees the old file or the new,
+    // never part of it). A failure carries the system's reason; the old file then stays as it
+    // was and the new content is gone.
+    virtual Status commit() = 0;
+    // The new content goes; the old file stays as it was.
+    virtual void cancel() = 0;
+};
+
 // The file operations of the catalog runs, behind an interface so that a test can make any of
 // them fail. Paths are full paths in the platform's own form; failures carry a sentence that
 // names the path and what went wrong.
@@ -36,6 +55,9 @@ public:
     virtual Result<std::unique_ptr<QIODevice>> openForWriting(const QString &path) = 0;
     // Opens the file for writing at its end, creating it when missing.
     virtual Result<std::unique_ptr<QIODevice>> openForAppending(const QString &path) = 0;
+    // Starts the new content of a file that is saved all or nothing (see FileReplacement). The
+    // folder must exist.
+    virtual Result<std::unique_ptr<FileReplacement>> replaceWhole(const QString &path) = 0;
 };
 
 // The real file system of this machine.

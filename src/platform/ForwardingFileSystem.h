@@ -35,6 +35,10 @@ public:
     {
         return m_inner.openForAppending(path);
     }
+    Result<std::unique_ptr<FileReplacement>> replaceWhole(const QString &path) override
+    {
+        return m_inner.replaceWhole(path);
+    }
 
 private:
     FileSystem &m_inner;

@@ -1,8 +1,11 @@
 #include "platform/FileSystem.h"
+#include "platform/LocalReplacement.h"
+#include "platform/WriteFailure.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace zorbin {
 namespace {
@@ -83,15 +86,18 @@ public:
         QFile source(from);
         QFile target(to);
         const auto failed = [&](const QFile &file) {
-            return Status::fault(QStringLiteral("לא ניתן להעתיק את הקובץ %1 אל %2: %3")
-                                     .arg(native(from), native(to), file.errorString()));
+            return Status::fault(
+                QStringLiteral("לא ניתן להעתיק את הקובץ %1 אל %2: %3")
+                    .arg(native(from), native(to), systemReason(errno, file.fileName(), file.errorString())));
         };
+        errno = 0;
         if (!source.open(QIODevice::ReadOnly))
             return failed(source);
         if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return failed(target);
         QByteArray block(64 * 1024, Qt::Uninitialized);
         for (;;) {
+            errno = 0;
             const qint64 read = source.read(block.data(), block.size());
             if (read < 0 || (read > 0 && target.write(block.constData(), read) != read) || !target.flush()) {
                 const Status status = failed(read < 0 ? source : target);
@@ -127,13 +133,18 @@ public:
         return open(path, QIODevice::WriteOnly | QIODevice::Append);
     }
 
+    Result<std::unique_ptr<FileReplacement>> replaceWhole(const QString &path) override
+    {
+        return replaceLocalFile(path);
+    }
+
 private:
     static Result<std::unique_ptr<QIODevice>> open(const QString &path, QIODevice::OpenMode mode)
     {
         auto file = std::make_unique<QFile>(path);
+        errno = 0;
         if (!file->open(mode))
-            return Status::fault(
-                QStringLiteral("לא ניתן לכתוב את הקובץ %1: %2").arg(native(path), file->errorString()));
+            return writeFailure(path, systemReason(errno, path, file->errorString()));
         return std::unique_ptr<QIODevice>(std::move(file));
     }
 };

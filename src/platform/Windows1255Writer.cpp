@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/HtmlReference.h"
+#include "platform/WriteFailure.h"
 
 namespace zorbin {
 
@@ -19,12 +20,12 @@ Result<std::unique_ptr<Windows1255Writer>> Windows1255Writer::create(FileSystem 
 }
 
 Windows1255Writer::Windows1255Writer(std::unique_ptr<QIODevice> device, QString path)
-    : m_file(std::move(device), std::move(path))
+    : m_device(std::move(device)), m_file(*m_device, std::move(path))
 {}
 
 Windows1255Writer::~Windows1255Writer()
 {
-    if (m_file.isOpen())
+    if (isOpen())
         (void)close();
 }
 
@@ -72,9 +73,12 @@ void Windows1255Writer::writeEncoded(QByteArrayView bytes)
 
 Status Windows1255Writer::close()
 {
-    if (m_file.isOpen())
-        m_encoder.finish(m_file.pending());
-    return m_file.close();
+    if (!isOpen())
+        return m_file.status();
+    m_encoder.finish(m_file.pending());
+    const Status finished = m_file.finish();
+    m_device->close();
+    return finished;
 }
 
 } // namespace zorbin

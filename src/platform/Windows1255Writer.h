@@ -17,7 +17,7 @@ class FileSystem;
 // carriage return and line feed (see Windows1255Encoder for characters the code page lacks).
 //
 // Text is encoded as it comes and the bytes handed to the file in large blocks (see BlockFile for
-// failures and a writer destroyed without close()).
+// failures). A writer destroyed without close() closes the file, ignoring failures.
 class Windows1255Writer
 {
 public:
@@ -42,6 +42,7 @@ public:
 
     // Whether every write so far reached the file.
     bool isOk() const { return m_file.isOk(); }
+    bool isOpen() const { return m_device->isOpen(); }
     // Writes what is held and closes the file: the first failure, if any.
     Status close();
 
@@ -52,6 +53,7 @@ public:
 private:
     Windows1255Writer(std::unique_ptr<QIODevice> device, QString path);
     Windows1255Encoder m_encoder;
+    std::unique_ptr<QIODevice> m_device;
     BlockFile m_file;
 };
 

@@ -266,7 +266,7 @@ Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request)
         return rows.status();
     if (const Status made = ensureFolder(context.files, request.folder); !made)
         return made;
-    auto pictures = ThumbnailStore::open(request.folder);
+    auto pictures = ThumbnailStore::open(context.files, request.folder);
     if (!pictures)
         return pictures.status();
     const auto staging = SiteStaging::prepare(request.folder);

@@ -1,6 +1,9 @@
 #include "web/ItemSpool.h"
 
+#include "platform/WriteFailure.h"
+
 #include <QDir>
+#include <cerrno>
 #include <cstring>
 
 namespace zorbin {
@@ -19,6 +22,7 @@ Result<std::unique_ptr<ItemSpool>> ItemSpool::create(const QString &path)
 {
     std::unique_ptr<ItemSpool> spool(new ItemSpool(path));
     // Unbuffered: blocks are written and read whole, and a buffer would only copy them again.
+    errno = 0;
     if (!spool->m_file.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered))
         return spool->failure();
     return spool;
@@ -55,6 +59,7 @@ Status ItemSpool::write(Stream &stream)
 {
     if (stream.waiting.isEmpty())
         return Status::ok();
+    errno = 0;
     if (!m_file.seek(m_end) || m_file.write(stream.waiting) != stream.waiting.size())
         return failure();
     stream.blocks.push_back({m_end, stream.waiting.size()});
@@ -95,6 +100,7 @@ Status ItemSpool::load(std::size_t stream, std::size_t block)
     const Block &where = m_streams[stream].blocks[block];
     m_block.resize(where.size);
     m_loaded = {SIZE_MAX, SIZE_MAX};
+    errno = 0;
     if (!m_file.seek(where.offset) || m_file.read(m_block.data(), m_block.size()) != m_block.size())
         return failure();
     m_loaded = {stream, block};
@@ -103,8 +109,7 @@ Status ItemSpool::load(std::size_t stream, std::size_t block)
 
 Status ItemSpool::failure() const
 {
-    return Status::fault(QStringLiteral("לא ניתן לכתוב את הקובץ %1: %2")
-                             .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
+    return writeFailure(m_file.fileName(), systemReason(errno, m_file.fileName(), m_file.errorString()));
 }
 
 } // namespace zorbin

@@ -1,21 +1,29 @@
 #include "web/SiteFile.h"
 
 #include "output/FileNaming.h"
-#include "platform/FileSystem.h"
 
 namespace zorbin {
 
 Result<std::unique_ptr<SiteFile>> SiteFile::create(FileSystem &files, const QString &path)
 {
-    auto device = files.openForWriting(path);
-    if (!device)
-        return device.status();
-    return std::unique_ptr<SiteFile>(new SiteFile(std::move(device).value(), path));
+    auto replacement = files.replaceWhole(path);
+    if (!replacement)
+        return replacement.status();
+    return std::unique_ptr<SiteFile>(new SiteFile(std::move(replacement).value(), path));
 }
 
-SiteFile::SiteFile(std::unique_ptr<QIODevice> device, QString path)
-    : m_file(std::move(device), std::move(path))
+SiteFile::SiteFile(std::unique_ptr<FileReplacement> replacement, QString path)
+    : m_replacement(std::move(replacement)), m_file(m_replacement->device(), std::move(path))
 {}
+
+Status SiteFile::close()
+{
+    if (const Status finished = m_file.finish(); !finished) {
+        m_replacement->cancel();
+        return finished;
+    }
+    return m_replacement->commit();
+}
 
 void SiteFile::write(QStringView text)
 {

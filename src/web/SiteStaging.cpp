@@ -1,6 +1,7 @@
 #include "web/SiteStaging.h"
 
 #include "platform/FileSystem.h"
+#include "platform/LocalReplacement.h"
 #include "platform/Paths.h"
 #include "web/SiteNames.h"
 
@@ -8,27 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <filesystem>
-#include <system_error>
 
 namespace zorbin {
-namespace {
-
-// Replaces `to` by `from` in one step, as the system's rename does; QFile::rename refuses to
-// replace, and removing first would leave a moment without the page.
-Status replaceFile(const QString &from, const QString &to)
-{
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
-                            std::filesystem::path(QFile::encodeName(to).toStdString()), error);
-    if (error)
-        return Status::fault(QStringLiteral("לא ניתן להעביר את הקובץ %1 אל %2: %3")
-                                 .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to),
-                                      QString::fromLocal8Bit(error.message())));
-    return Status::ok();
-}
-
-} // namespace
 
 Result<SiteStaging> SiteStaging::prepare(const QString &siteFolder)
 {
@@ -60,7 +42,7 @@ QString SiteStaging::path(const QString &name) const
 Status SiteStaging::publish(FileSystem &files, const QStringList &names) const
 {
     for (const QString &name : names) {
-        if (const Status moved = replaceFile(path(name), m_siteFolder + name); !moved)
+        if (const Status moved = moveReplacing(path(name), m_siteFolder + name); !moved)
             return moved;
     }
     const QSet<QString> written(names.cbegin(), names.cend());

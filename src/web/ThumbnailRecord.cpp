@@ -1,9 +1,8 @@
 #include "web/ThumbnailRecord.h"
 
-#include <QDir>
-#include <QFile>
+#include "platform/FileSystem.h"
+
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 
@@ -14,15 +13,17 @@ constexpr int FieldCount = 7;
 
 } // namespace
 
-ThumbnailRecord readThumbnailRecord(const QString &path)
+ThumbnailRecord readThumbnailRecord(const FileSystem &files, const QString &path)
 {
     ThumbnailRecord record;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!files.fileExists(path))
+        return record;
+    auto file = files.openForReading(path);
+    if (!file)
         return record;
     // Only a hash or the thumbnail's own name: a damaged record must not name other files.
     static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{20,40}$"));
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(file.value()->readAll());
     for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(QLatin1Char('\t'));
         if (fields.size() != FieldCount || !hex.match(fields[0]).hasMatch())
@@ -42,15 +43,8 @@ ThumbnailRecord readThumbnailRecord(const QString &path)
     return record;
 }
 
-Status writeThumbnailRecord(const QString &path, const ThumbnailRecord &record)
+Status writeThumbnailRecord(FileSystem &files, const QString &path, const ThumbnailRecord &record)
 {
-    QSaveFile file(path);
-    const auto failed = [&] {
-        return Status::fault(QStringLiteral("לא ניתן לכתוב את הקובץ %1: %2")
-                                 .arg(QDir::toNativeSeparators(path), file.errorString()));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return failed();
     QByteArray text;
     for (auto entry = record.cbegin(); entry != record.cend(); ++entry) {
         const RecordedThumbnail &known = entry.value();
@@ -59,9 +53,11 @@ Status writeThumbnailRecord(const QString &path, const ThumbnailRecord &record)
                 QByteArray::number(known.size.width()) + '\t' + QByteArray::number(known.size.height()) +
                 '\t' + (known.twice ? '1' : '0') + '\n';
     }
-    if (file.write(text) != text.size() || !file.commit())
-        return failed();
-    return Status::ok();
+    auto file = files.replaceWhole(path);
+    if (!file)
+        return file.status();
+    (void)file.value()->device().write(text); // a write that fails fails the commit
+    return file.value()->commit();
 }
 
 } // namespace zorbin

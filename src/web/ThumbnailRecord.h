@@ -8,6 +8,8 @@
 
 namespace zorbin {
 
+class FileSystem;
+
 // What is known of one picture's thumbnails: the picture file as it was when they were made,
 // and their name.
 struct RecordedThumbnail
@@ -28,8 +30,8 @@ using ThumbnailRecord = QHash<QString, RecordedThumbnail>;
 
 // The record in the file; a missing file, and any line that is not a whole entry, is no entry:
 // the picture is then made anew.
-ThumbnailRecord readThumbnailRecord(const QString &path);
+ThumbnailRecord readThumbnailRecord(const FileSystem &files, const QString &path);
 // Replaces the file with the record, whole or not at all.
-Status writeThumbnailRecord(const QString &path, const ThumbnailRecord &record);
+Status writeThumbnailRecord(FileSystem &files, const QString &path, const ThumbnailRecord &record);
 
 } // namespace zorbin

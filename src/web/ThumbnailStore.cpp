@@ -1,5 +1,6 @@
 #include "web/ThumbnailStore.h"
 
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "web/SiteNames.h"
 #include "web/ThumbnailImages.h"
@@ -7,10 +8,8 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace zorbin {
 namespace {
@@ -53,18 +52,19 @@ bool isThumbnailName(const QString &name)
 
 } // namespace
 
-Result<std::unique_ptr<ThumbnailStore>> ThumbnailStore::open(const QString &siteFolder)
+Result<std::unique_ptr<ThumbnailStore>> ThumbnailStore::open(FileSystem &files, const QString &siteFolder)
 {
     const QString folder = withTrailingSeparator(siteFolder) + site::PicturesFolderName;
-    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
-        return Status::fault(
-            QStringLiteral("לא ניתן ליצור את המחיצה %1.").arg(QDir::toNativeSeparators(folder)));
-    std::unique_ptr<ThumbnailStore> store(new ThumbnailStore(withTrailingSeparator(folder)));
-    store->m_earlier = readThumbnailRecord(store->m_folder + RecordName);
+    if (const Status made = files.makeFolder(folder); !made)
+        return made;
+    std::unique_ptr<ThumbnailStore> store(new ThumbnailStore(files, withTrailingSeparator(folder)));
+    store->m_earlier = readThumbnailRecord(files, store->m_folder + RecordName);
     return store;
 }
 
-ThumbnailStore::ThumbnailStore(QString folder) : m_folder(std::move(folder)) {}
+ThumbnailStore::ThumbnailStore(FileSystem &files, QString folder)
+    : m_files(files), m_folder(std::move(folder))
+{}
 
 Result<Thumbnail> ThumbnailStore::thumbnailOf(const QString &source, QSize box)
 {
@@ -79,10 +79,10 @@ Result<Thumbnail> ThumbnailStore::thumbnailOf(const QString &source, QSize box)
                                                      known->modified == modified && filesExist(known.value()))
         return use(key, known.value());
 
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
+    auto file = m_files.openForReading(source);
+    if (!file)
         return placeholder(box); // not recorded: it may be readable next time without changing
-    auto made = make(source, file.readAll(), recipe, box);
+    auto made = make(source, file.value()->readAll(), recipe, box);
     if (!made)
         return made.status();
     made->bytes = bytes;
@@ -149,17 +149,17 @@ bool ThumbnailStore::filesExist(const RecordedThumbnail &entry) const
 {
     if (entry.name.isEmpty())
         return true;
-    return QFileInfo(m_folder + entry.name + JpegExtension).isFile() &&
-           (!entry.twice || QFileInfo(m_folder + entry.name + TwiceSuffix).isFile());
+    return m_files.fileExists(m_folder + entry.name + JpegExtension) &&
+           (!entry.twice || m_files.fileExists(m_folder + entry.name + TwiceSuffix));
 }
 
 Status ThumbnailStore::writeFile(const QString &name, const QByteArray &bytes)
 {
-    QSaveFile file(m_folder + name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Status::fault(QStringLiteral("לא ניתן לכתוב את הקובץ %1: %2")
-                                 .arg(QDir::toNativeSeparators(m_folder + name), file.errorString()));
-    return Status::ok();
+    auto file = m_files.replaceWhole(m_folder + name);
+    if (!file)
+        return file.status();
+    (void)file.value()->device().write(bytes); // a write that fails fails the commit
+    return file.value()->commit();
 }
 
 Status ThumbnailStore::saveRecord(bool keepUnused)
@@ -171,18 +171,16 @@ Status ThumbnailStore::saveRecord(bool keepUnused)
                 record.insert(entry.key(), entry.value());
         }
     }
-    return writeThumbnailRecord(m_folder + RecordName, record);
+    return writeThumbnailRecord(m_files, m_folder + RecordName, record);
 }
 
 Status ThumbnailStore::removeUnused()
 {
-    const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden);
-    for (const QString &name : names) {
+    for (const QString &name : m_files.fileNames(m_folder)) {
         if ((!isThumbnailName(name) && name != PlaceholderName) || m_usedFiles.contains(name))
             continue;
-        if (QFile file(m_folder + name); !file.remove())
-            return Status::fault(QStringLiteral("לא ניתן למחוק את הקובץ %1: %2")
-                                     .arg(QDir::toNativeSeparators(m_folder + name), file.errorString()));
+        if (const Status removed = m_files.removeFile(m_folder + name); !removed)
+            return removed;
     }
     return Status::ok();
 }

@@ -10,6 +10,8 @@
 
 namespace zorbin {
 
+class FileSystem;
+
 // A picture as the pages show it.
 struct Thumbnail
 {
@@ -26,14 +28,15 @@ struct Thumbnail
 // (ThumbnailRecord) maps each picture file, by its path, size and modification time, to its
 // name: a picture that did not change is not read or decoded again.
 //
-// Works on the local file system. Files are written whole or not at all (a stop or a crash
-// never leaves half a thumbnail under its name).
+// Files are written whole or not at all (FileSystem::replaceWhole: a stop or a crash never
+// leaves half a thumbnail, or half the record, under its name).
 class ThumbnailStore
 {
 public:
     // The store of the site folder's pictures folder: creates the folder when missing and
     // reads the record (a missing or damaged one is empty). Fails when the folder cannot be made.
-    static Result<std::unique_ptr<ThumbnailStore>> open(const QString &siteFolder);
+    // `files` must outlive the store.
+    static Result<std::unique_ptr<ThumbnailStore>> open(FileSystem &files, const QString &siteFolder);
 
     // The thumbnails of the picture file `source` (an existing file, a full path) fitted into
     // `box` (both sides above 0): the recorded ones when the file's size and time are as
@@ -54,13 +57,14 @@ public:
     int decoded() const { return m_decoded; }
 
 private:
-    explicit ThumbnailStore(QString folder);
+    ThumbnailStore(FileSystem &files, QString folder);
     Result<RecordedThumbnail> make(const QString &source, const QByteArray &bytes, const QString &recipe,
                                    QSize box);
     Result<Thumbnail> use(const QString &key, const RecordedThumbnail &entry);
     bool filesExist(const RecordedThumbnail &entry) const;
     Status writeFile(const QString &name, const QByteArray &bytes);
 
+    FileSystem &m_files;
     QString m_folder; // with a separator at its end
     ThumbnailRecord m_earlier;
     ThumbnailRecord m_used;

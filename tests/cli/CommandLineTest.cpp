@@ -45,7 +45,7 @@ void setStored(DemoScratch &demo, std::initializer_list<const char *> options)
         demo.store->write(u"Zorbin"_qs, u"Params"_qs, text.section(QLatin1Char('='), 0, 0),
                           text.section(QLatin1Char('='), 1));
     }
-    demo.store->flush();
+    (void)demo.store->flush();
 }
 
 } // namespace

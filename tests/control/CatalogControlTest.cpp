@@ -277,14 +277,14 @@ private Q_SLOTS:
                       rig.control->makeCatalog().ending,       rig.control->makeList(true).ending,
                       rig.control->collectItems().ending,      rig.control->prepareMarking().ending};
             rig.control->settings().topTitle = u"changed"_qs;
-            rig.control->saveSettings();
+            QVERIFY(rig.control->saveSettings().isOk());
         };
         rig.control->makeCatalog();
         QCOMPARE(nested, QList<Ending>(6, Ending::Declined));
         QVERIFY(rig.user.questions.isEmpty());
         QCOMPARE(rig.store.writes, 0);
         QVERIFY(!rig.control->isRunning());
-        rig.control->saveSettings();
+        QVERIFY(rig.control->saveSettings().isOk());
         QCOMPARE(rig.store.get(u"TopTitle"_qs), u"changed"_qs);
     }
 };

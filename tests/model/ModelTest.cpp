@@ -130,7 +130,7 @@ private Q_SLOTS:
             QCOMPARE(loaded.settings.pageSplit, PageSplit::FilePerPage);
             QCOMPARE(loaded.settings.pictureSource, PictureSource::ExtraNote);
             QCOMPARE(loaded.settings.lines[5].field, 4);
-            loaded.persistence.save();
+            QVERIFY(loaded.persistence.save().isOk());
         }
         QCOMPARE(readFile(path), readFile(original).replace("Weight0=", "WebSections=1\nWeight0="));
     }
@@ -144,7 +144,7 @@ private Q_SLOTS:
         store.set(key, QLatin1String(c.stored));
         Loaded loaded(store);
         QCOMPARE(loaded.persistence.unappliedKeys(), c.applied ? QStringList() : QStringList{key});
-        loaded.persistence.save();
+        QVERIFY(loaded.persistence.save().isOk());
         QCOMPARE(store.get(key), QLatin1String(c.saved));
     }
 
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(loaded.settings.lines[2].format.italic, 1);
         loaded.settings.priceList1.setCurrentIndex(1);
         loaded.settings.lines[2].format.size = 11;
-        loaded.persistence.save();
+        QVERIFY(loaded.persistence.save().isOk());
         QCOMPARE(store.get(u"PriceField"_qs), u"1"_qs);
         QCOMPARE(store.get(u"Size2"_qs), u"11"_qs);
         QCOMPARE(store.get(u"LineTag0"_qs), u"9"_qs);
@@ -178,7 +178,7 @@ private Q_SLOTS:
         Loaded loaded(store, false);
         QCOMPARE(loaded.settings.outputFolder, u"/srv/catalog"_qs);
         QCOMPARE(loaded.settings.pictureNote.currentIndex(), -1);
-        loaded.persistence.save();
+        QVERIFY(loaded.persistence.save().isOk());
         QCOMPARE(store.get(u"PicExtraNote"_qs), u"1"_qs);
         QVERIFY(!store.has(u"ExtraNote1"_qs)); // its default could not be shown either
     }

@@ -1,6 +1,7 @@
 // The PDF writer read back with poppler's tools: the demo through `zorbin-cli pdf`, and small working
 // databases for fonts, the grid, alignment, right-to-left order, pictures, a stop and no items.
 #include "pdf/CatalogPdf.h"
+#include "testutil/FaultyFileSystem.h"
 #include "testutil/OutputContext.h"
 #include "testutil/TestFiles.h"
 #include "testutil/WorkDatabaseFixture.h"
@@ -384,31 +385,37 @@ private Q_SLOTS:
         QCOMPARE(objects.size(), 64);
     }
 
-    // A stop, or a catalog without items, keeps the older file as it was and leaves nothing else.
+    // A stop, a catalog without items, and a whole PDF that cannot take the older file's place
+    // keep the older file as it was and leave nothing else.
     void olderFileStays_data()
     {
+        QTest::addColumn<bool>("items");
         QTest::addColumn<bool>("stop");
-        QTest::newRow("stopped on page 5") << true;
-        QTest::newRow("no items") << false;
+        QTest::newRow("stopped on page 5") << true << true;
+        QTest::newRow("no items") << false << false;
+        QTest::newRow("the file cannot take its place") << true << false;
     }
     void olderFileStays()
     {
+        QFETCH(bool, items);
         QFETCH(bool, stop);
         QTemporaryDir folder;
         const QString pdf = folder.filePath(u"catalog.pdf"_s);
         writeFile(pdf, "an older catalog");
         WorkRows rows = itemsWithPictures(Pictures);
         for (WorkItem &item : rows.items)
-            item.include = stop;
-        OutputContext out;
-        out.user.onYield = [&out] { out.state.stopRequested = true; }; // at the fifth cell: a page an item
+            item.include = items;
+        test::FaultyFileSystem files;
+        files.failingCommits << pdf;
+        OutputContext out(files);
+        out.user.onYield = [&] { out.state.stopRequested = stop; }; // at the fifth cell: a page an item
         const Result<PdfWritten> written = write(out, pdf, rows, 1, 1);
-        QVERIFY(written);
-        QCOMPARE(written->finish, stop ? Finish::Stopped : Finish::Done);
-        QVERIFY(written->file.isEmpty());
+        QCOMPARE(bool(written), stop || !items);
+        QVERIFY(written ? written->file.isEmpty() && (written->finish == Finish::Stopped) == stop
+                        : written.status().description().contains(pdf));
         QCOMPARE(readFile(pdf), QByteArray("an older catalog"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"catalog.pdf"_s});
-        QCOMPARE(out.user.fillWidth > 0, stop); // the bar stays where the run stopped
+        QCOMPARE(out.user.fillWidth > 0, items); // the bar stays where the run stopped or failed
     }
 };
 

@@ -1,46 +1,28 @@
 // How the catalog files are written: the code page (the encoder against the system's ICU
 // converter, and the writer's escaping, line ends, blocks and failures) and the number and date
 // formats with the system's separators.
-#include "platform/ForwardingFileSystem.h"
+#include "platform/FileSystem.h"
 #include "platform/ValueFormat.h"
 #include "platform/Windows1255Encoder.h"
 #include "platform/Windows1255Writer.h"
 #include "testutil/EdgeOfMemory.h"
 #include "testutil/TestFiles.h"
 
+#include <QDir>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <csignal>
 #include <limits>
+#include <sys/resource.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
 using namespace zorbin;
 
 namespace {
-
-// A device on a full disk: it opens, and every write fails.
-class FullDevice final : public QIODevice
-{
-public:
-    FullDevice()
-    {
-        open(WriteOnly);
-        setErrorString(u"No space left on device"_qs);
-    }
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *, qint64) override { return -1; }
-};
-
-// The local file system, except that every file opened for writing is on a full disk.
-class FullDiskFileSystem final : public ForwardingFileSystem
-{
-public:
-    Result<std::unique_ptr<QIODevice>> openForWriting(const QString &) override
-    {
-        return std::unique_ptr<QIODevice>(std::make_unique<FullDevice>());
-    }
-};
 
 // The system's ICU converter with decimal references for what the code page lacks: what the
 // table-driven encoder must give, byte for byte.
@@ -145,17 +127,37 @@ private Q_SLOTS:
         QCOMPARE(test::readFile(path), expected);
     }
 
+    // Files larger than the system lets this process write, as on a disk that fills up: the
+    // system's reason is told, and a file replaced whole stays as it was, whether its new content
+    // fails while it is written or when what is left of it goes out at the commit.
     void writeFailureIsReported()
     {
-        FullDiskFileSystem files;
-        auto writer = Windows1255Writer::create(files, u"full.htm"_qs);
-        QVERIFY(writer.isOk());
-        writer.value()->writeLine(u"x");
-        const Status closed = writer.value()->close();
-        QVERIFY(!closed.isOk());
-        QVERIFY2(closed.description().contains(u"No space left on device"_qs),
-                 qPrintable(closed.description()));
-        QVERIFY(!writer.value()->isOk());
+        QTemporaryDir folder;
+        const QString kept = folder.filePath(u"kept.txt"_qs);
+        test::writeFile(kept, "older");
+        rlimit limit{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &limit) == 0);
+        const auto restore = qScopeGuard([limit] { setrlimit(RLIMIT_FSIZE, &limit); });
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG instead
+        rlimit small = limit;
+        small.rlim_cur = 4096;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        QList<Status> failures;
+        for (const qsizetype size : {10000, 1000000}) {
+            auto file = localFileSystem().replaceWhole(kept);
+            QVERIFY(file);
+            file.value()->device().write(QByteArray(size, 'x'));
+            failures << file.value()->commit();
+        }
+        auto page = Windows1255Writer::create(localFileSystem(), folder.filePath(u"page.htm"_qs));
+        page.value()->write(QString(1000000, u'x'));
+        failures << page.value()->close();
+        for (const Status &failure : failures)
+            QVERIFY2(failure.description().endsWith(qt_error_string(EFBIG)),
+                     qPrintable(failure.description()));
+        QCOMPARE(test::readFile(kept), QByteArray("older"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{u"kept.txt"_qs, u"page.htm"_qs}));
     }
 
     // The golden catalogs show the common amounts, the date and the C locale's separators.

@@ -223,7 +223,7 @@ private Q_SLOTS:
                      file.isEmpty() ? QString() : u"old"_s);
             if (written)
                 store->write(u"Zorbin"_s, u"Params"_s, u"ConnPWD"_s, u"secret"_s);
-            store->flush();
+            QVERIFY(store->flush().isOk());
         }
         const auto everyone = QFileDevice::Permissions::fromInt(0x7077); // owner, group, others
         QCOMPARE(QFileInfo(path).permissions() & everyone,

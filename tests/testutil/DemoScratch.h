@@ -23,7 +23,7 @@ struct DemoScratch
         store = openIniSettingsStore(settingsFile);
         store->write(QStringLiteral("Zorbin"), QStringLiteral("Params"), QStringLiteral("PagingPath"),
                      output);
-        store->flush();
+        (void)store->flush();
     }
 
     // A file in the output folder.

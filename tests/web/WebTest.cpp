@@ -137,7 +137,7 @@ private Q_SLOTS:
         const QString site = dir.path() + u'/';
         int decoded = -1;
         const auto run = [&] {
-            auto store = ThumbnailStore::open(site);
+            auto store = ThumbnailStore::open(localFileSystem(), site);
             QList<Thumbnail> made;
             for (const QString &picture : pictures) {
                 const auto thumbnail = store.value()->thumbnailOf(picture, Box);
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QCOMPARE(run(), first);
         QCOMPARE(decoded, 0);
         // A run that stopped after the first picture keeps the others in the record.
-        auto stopped = ThumbnailStore::open(site);
+        auto stopped = ThumbnailStore::open(localFileSystem(), site);
         QVERIFY(stopped.value()->thumbnailOf(pictures[0], Box) && stopped.value()->saveRecord(true));
         QCOMPARE(run(), first);
         QCOMPARE(decoded, 0);
@@ -244,16 +244,19 @@ private Q_SLOTS:
         }
     }
 
-    // A stop and a failure to write each leave the earlier site as it was.
+    // A stop, a page that cannot be written and one that cannot take its place each leave the
+    // earlier site as it was.
     void earlierSiteStays_data()
     {
-        QTest::addColumn<bool>("stop");
-        QTest::newRow("stop while writing pages") << true;
-        QTest::newRow("a page cannot be written") << false;
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("stop while writing pages") << QString();
+        QTest::newRow("a page cannot be written") << u"write"_s;
+        QTest::newRow("a page cannot take its place") << u"commit"_s;
     }
     void earlierSiteStays()
     {
-        QFETCH(bool, stop);
+        QFETCH(QString, fault);
+        const bool stop = fault.isEmpty();
         QDir(site()).removeRecursively();
         SiteRun earlier;
         QVERIFY(write(earlier));
@@ -264,7 +267,8 @@ private Q_SLOTS:
         if (stop)
             run.user.onYield = [&run] { run.state.stopRequested = run.user.yields >= 2; };
         else
-            files.failingPaths << site() + u"/.zorbin-staging/page-2.html"_s;
+            (fault == u"write"_s ? files.failingPaths : files.failingCommits)
+                << site() + u"/.zorbin-staging/page-2.html"_s;
         const auto result = write(run, false);
         QCOMPARE(bool(result), stop);
         if (stop)
