@@ -327,30 +327,29 @@ private Q_SLOTS:
         QCOMPARE(catalog.output.user.yields, 2);
     }
 
-    void aStopKeepsTheCopiesMadeSoFar()
+    // A stop at the fifth item and a failed copy of the fourth keep the copies made before,
+    // recorded; a stop leaves the bar where it found it, and a missing logo is no fault.
+    void copiesMadeSoFarStay_data()
     {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("stop") << true;
+        QTest::newRow("a failed copy") << false;
+    }
+    void copiesMadeSoFarStay()
+    {
+        QFETCH(bool, stop);
         Catalog catalog;
         catalog.makeItems(catalog.pictures(12));
-        catalog.output.settings.logo = catalog.picture(u"no-logo.png"_qs); // a missing logo is no fault
-        catalog.output.user.onYield = [&catalog] { catalog.output.state.stopRequested = true; };
-        QVERIFY(catalog.collect().isOk());
-        QCOMPARE(catalog.imageFiles(),
-                 (QStringList{u"p01.jpg"_qs, u"p02.jpg"_qs, u"p03.jpg"_qs, u"p04.jpg"_qs, u"p05.jpg"_qs}));
+        catalog.output.settings.logo = catalog.picture(u"no-logo.png"_qs);
+        catalog.output.user.onYield = [&] { catalog.output.state.stopRequested = stop; };
+        catalog.files.inner.failingPaths << catalog.images() + (stop ? u"/p06.jpg"_qs : u"/p04.jpg"_qs);
+        const auto copies = copyPictures(catalog.output.context, catalog.images(), catalog.database());
+        QVERIFY(stop ? copies && copies.value() == Finish::Stopped
+                     : copies.status().description().contains(u"p04"_qs));
+        const QStringList copied{u"p01.jpg"_qs, u"p02.jpg"_qs, u"p03.jpg"_qs, u"p04.jpg"_qs, u"p05.jpg"_qs};
+        QCOMPARE(catalog.imageFiles(), copied.first(stop ? 5 : 3));
         QCOMPARE(catalog.recorded(), catalog.imageFiles());
-        // The bar stays where the stop found it.
-        QCOMPARE(catalog.output.user.widths, (QList<int>{0, 417}));
-    }
-
-    void aFailedCopyKeepsTheCopiesMadeSoFar()
-    {
-        Catalog catalog;
-        catalog.makeItems(catalog.pictures(6));
-        catalog.files.inner.failingPaths << catalog.images() + u"/p04.jpg"_qs;
-        const Status status = catalog.collect();
-        QVERIFY(!status.isOk());
-        QVERIFY2(status.description().contains(u"p04.jpg"_qs), qPrintable(status.description()));
-        QCOMPARE(catalog.imageFiles(), (QStringList{u"p01.jpg"_qs, u"p02.jpg"_qs, u"p03.jpg"_qs}));
-        QCOMPARE(catalog.recorded(), catalog.imageFiles());
+        QCOMPARE(catalog.output.user.widths, (stop ? QList<int>{0, 417} : QList<int>{0}));
     }
 
     void aPictureInTheImagesFolderIsNoCopy()

@@ -38,30 +38,24 @@ public:
         auto replacement = fails(path) ? failure(path) : ForwardingFileSystem::replaceWhole(path);
         if (!replacement || !failingCommits.contains(path))
             return replacement;
-        return std::unique_ptr<FileReplacement>(new FailingCommit(std::move(replacement).value(), path));
+        auto failing = std::make_unique<FailingCommit>();
+        failing->inner = std::move(replacement).value();
+        failing->path = path;
+        return std::unique_ptr<FileReplacement>(std::move(failing));
     }
 
     QSet<QString> failingPaths;
     QSet<QString> failingCommits;
 
 private:
-    class FailingCommit final : public FileReplacement
+    // A replacement whose commit fails after the new content was written: the content goes.
+    struct FailingCommit final : FileReplacement
     {
-    public:
-        FailingCommit(std::unique_ptr<FileReplacement> inner, QString path)
-            : m_inner(std::move(inner)), m_path(std::move(path))
-        {}
-        QIODevice &device() override { return m_inner->device(); }
-        Status commit() override
-        {
-            m_inner->cancel();
-            return failure(m_path);
-        }
-        void cancel() override { m_inner->cancel(); }
-
-    private:
-        std::unique_ptr<FileReplacement> m_inner;
-        QString m_path;
+        std::unique_ptr<FileReplacement> inner;
+        QString path;
+        QIODevice &device() override { return inner->device(); }
+        Status commit() override { return inner->cancel(), failure(path); }
+        void cancel() override { inner->cancel(); }
     };
 
     bool fails(const QString &path) const { return failingPaths.contains(path); }
