@@ -34,8 +34,9 @@ public:
                                QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16,
                                                              QLatin1Char('0')));
             errno = 0;
-            const bool created = replaces ? m_file.open(WriteOnly | NewOnly, QFile::ReadOwner | QFile::WriteOwner)
-                                          : m_file.open(WriteOnly | NewOnly);
+            const bool created = replaces
+                                     ? m_file.open(WriteOnly | NewOnly, QFile::ReadOwner | QFile::WriteOwner)
+                                     : m_file.open(WriteOnly | NewOnly);
             if (created) {
                 open(WriteOnly);
                 return Status::ok();
