@@ -19,7 +19,7 @@ void assignField(CellLine &line, int field)
     if (field < 0 || field >= CatalogFieldCount)
         return;
     line.field = field;
-    line.caption = catalogFields()[static_cast<std::size_t>(field)].caption + QLatin1Char(':');
+    line.caption = catalogField(field).caption + QLatin1Char(':');
 }
 
 void emptyLine(CellLine &line)

@@ -59,6 +59,8 @@ struct CatalogSettings
     bool collectPrice2 = false;
     ChoiceList priceList1; // the price lists of the accounting database; entry 0 the item's own price
     ChoiceList priceList2;
+    // The list of a price line (CatalogField::priceLine): priceList1 for 1, priceList2 for 2.
+    const ChoiceList &priceList(int priceLine) const { return priceLine == 2 ? priceList2 : priceList1; }
     bool collectNote1 = false;
     bool collectNote2 = false;
     ChoiceList extraNote1; // the extra-note kinds of the accounting database

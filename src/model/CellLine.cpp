@@ -14,7 +14,7 @@ std::optional<int> fieldOfTag(const QString &tag)
 
 QString CellLine::slotCaption() const
 {
-    return field ? catalogFields()[static_cast<std::size_t>(*field)].caption : QString();
+    return field ? catalogField(*field).caption : QString();
 }
 
 LabelColours CellLine::slotColours() const

@@ -7,17 +7,19 @@
 namespace zorbin {
 namespace {
 
-// Price list entry 0 is the item's own price, which the item step collects into tItems.
-QString priceColumns(int list, int priceListIndex)
+// A price and its currency. Price list entry 0 is the item's own price, which the item step
+// collects into tItems; the others are in the price line's own table.
+QString priceColumns(const CatalogField &price, const CatalogSettings &settings)
 {
-    const QString n = QString::number(list);
-    if (priceListIndex == 0)
-        return QStringLiteral(", tItems.SellPrice As Price%1, tItems.SellCoin As Coin%1").arg(n);
-    const QString table = QStringLiteral("tItemPrice") + n;
+    const QString as = QStringLiteral(" As ");
+    if (settings.priceList(price.priceLine).currentIndex() == 0)
+        return QStringLiteral(", tItems.SellPrice") + as + price.column +
+               QStringLiteral(", tItems.SellCoin") + as + price.currencyColumn;
+    const QString table = QStringLiteral("tItemPrice") + QString::number(price.priceLine);
     return QStringLiteral(", (Select Price From ") + table + QStringLiteral(" Where ") + table +
-           QStringLiteral(".ItemKey = tItems.ItemKey)") + QStringLiteral(" As Price") + n +
+           QStringLiteral(".ItemKey = tItems.ItemKey)") + as + price.column +
            QStringLiteral(", (Select Coin From ") + table + QStringLiteral(" Where ") + table +
-           QStringLiteral(".ItemKey = tItems.ItemKey)") + QStringLiteral(" As Coin") + n;
+           QStringLiteral(".ItemKey = tItems.ItemKey)") + as + price.currencyColumn;
 }
 
 QString extraNoteColumn(int note)
@@ -32,6 +34,8 @@ QString extraNoteColumn(int note)
 // and for numbers that name no field.
 QString columnsOfField(int field, const CatalogSettings &settings)
 {
+    if (field >= 0 && field < CatalogFieldCount && catalogField(field).isPrice())
+        return priceColumns(catalogField(field), settings);
     switch (field) {
     case 0:
         return QStringLiteral(", tItems.ItemPic");
@@ -39,10 +43,6 @@ QString columnsOfField(int field, const CatalogSettings &settings)
         return QStringLiteral(", (Select SortName From tItemSort") +
                QStringLiteral(" Where tItemSort.ItemSort = tItems.ItemSort)") +
                QStringLiteral(" As SortName");
-    case 4:
-        return priceColumns(1, settings.priceList1.currentIndex());
-    case 5:
-        return priceColumns(2, settings.priceList2.currentIndex());
     case 6:
         return QStringLiteral(", tItems.Unit");
     case 7:

@@ -16,11 +16,6 @@ const QString MissingMark = QStringLiteral("?");
 // What follows each value: the end of its cell and of its row.
 constexpr QByteArrayView LineEnd = "</td>\r\n    </tr>\r\n";
 
-bool isPrice(int field)
-{
-    return field == 4 || field == 5;
-}
-
 } // namespace
 
 ItemCell::ItemCell(const PageLayout &layout, const CatalogRows &rows, QString imagesFolder, ImageSizes &sizes,
@@ -35,9 +30,9 @@ ItemCell::ItemCell(const PageLayout &layout, const CatalogRows &rows, QString im
 ItemCell::Line ItemCell::prepareLine(const UsedLine &line) const
 {
     Line prepared;
-    prepared.value = m_rows.column(line.column);
-    if (isPrice(line.field))
-        prepared.coin = m_rows.column(QStringLiteral("Coin") + QString::number(line.field - 3));
+    prepared.value = m_rows.column(line.field.column);
+    if (line.field.isPrice())
+        prepared.coin = m_rows.column(line.field.currencyColumn);
     const QString lineClass = QStringLiteral("L") + QString::number(line.index);
     QString start = QStringLiteral("    <tr>");
     int valueSpan = 2;
@@ -47,7 +42,7 @@ ItemCell::Line ItemCell::prepareLine(const UsedLine &line) const
         valueSpan = 1;
     }
     start += QStringLiteral("<td class=") + lineClass;
-    if (line.field == PictureField) {
+    if (line.field.isPicture()) {
         if (m_layout.pictureBeside)
             start += QStringLiteral(" rowspan=") + QString::number(m_layout.lines.size()) +
                      QStringLiteral(" colspan=") + QString::number(valueSpan + 1);
@@ -71,13 +66,13 @@ Status ItemCell::write(Windows1255Writer &page)
     return Status::ok();
 }
 
-Status ItemCell::writeValue(Windows1255Writer &page, const Line &line, int field)
+Status ItemCell::writeValue(Windows1255Writer &page, const Line &line, const CatalogField &field)
 {
     const QVariant value = m_rows.value(line.value);
-    if (field == PictureField) {
+    if (field.isPicture()) {
         page.writeEncoded(line.start);
         page.writeEncoded(pictureElement(value));
-    } else if (isPrice(field)) {
+    } else if (field.isPrice()) {
         const auto amount = numberOrZero(value);
         if (!amount)
             return amount.status();

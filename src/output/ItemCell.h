@@ -13,6 +13,7 @@ namespace zorbin {
 class CatalogRows;
 class ImageSizes;
 class Windows1255Writer;
+struct CatalogField;
 struct PageLayout;
 struct UsedLine;
 
@@ -42,7 +43,7 @@ private:
     };
 
     Line prepareLine(const UsedLine &line) const;
-    Status writeValue(Windows1255Writer &page, const Line &line, int field);
+    Status writeValue(Windows1255Writer &page, const Line &line, const CatalogField &field);
     const QByteArray &pictureElement(const QVariant &value);
 
     const PageLayout &m_layout;

@@ -27,8 +27,7 @@ Result<PageLayout> PageLayout::read(const CatalogSettings &settings, const QStri
     layout.bottomTitle = settings.bottomTitle;
     for (const LineField &line : usedLineFields(settings)) {
         const auto index = static_cast<std::size_t>(line.index);
-        layout.lines.push_back({line.index, line.field, settings.lines[index].caption,
-                                catalogFields()[static_cast<std::size_t>(line.field)].column});
+        layout.lines.push_back({line.index, catalogField(line.field), settings.lines[index].caption});
     }
     return layout;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Status.h"
+#include "model/CatalogField.h"
 #include "model/GridSize.h"
 
 #include <QString>
@@ -13,10 +14,9 @@ struct CatalogSettings;
 // One cell line that shows a field.
 struct UsedLine
 {
-    int index = 0;   // 0 to 8, the line's place in the cell and its class ("L" + index)
-    int field = 0;   // the CatalogField number (0 the picture, 4 and 5 prices)
+    int index = 0; // 0 to 8, the line's place in the cell and its class ("L" + index)
+    CatalogField field;
     QString caption; // as the user typed it; empty for no caption cell
-    QString column;  // the catalog query's column that carries the field
 };
 
 // What the page writer reads from the settings, read once when a run starts so that every

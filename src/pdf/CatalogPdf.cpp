@@ -58,11 +58,6 @@ void keepLargeBuffersInHeap()
 #endif
 }
 
-QString joinedLines(const QString &typed)
-{
-    return plainLinesOfMarkup(typed).join(QChar::LineSeparator);
-}
-
 // The top band (two titles at the right, the logo at the left) and the bottom band (its title
 // in the middle, "עמוד X מתוך Y" at the left), worked out once and drawn on every page.
 class Bands
@@ -74,9 +69,9 @@ public:
         const double padding = BandPaddingPoints * UnitsPerPoint;
         if (!page.topBand.isEmpty()) {
             const double half = page.topBand.width() / 2 - padding;
-            m_title = PdfText(joinedLines(layout.topTitle), pdfFont(bandFormat(12, PdfAlign::Right)), &device,
-                              Qt::RightToLeft, PdfAlign::Right, half);
-            m_title2 = PdfText(joinedLines(layout.topTitle2), pdfFont(bandFormat(11, PdfAlign::Right)),
+            m_title = PdfText(plainTextOfMarkup(layout.topTitle), pdfFont(bandFormat(12, PdfAlign::Right)),
+                              &device, Qt::RightToLeft, PdfAlign::Right, half);
+            m_title2 = PdfText(plainTextOfMarkup(layout.topTitle2), pdfFont(bandFormat(11, PdfAlign::Right)),
                                &device, Qt::RightToLeft, PdfAlign::Right, half);
             const QSizeF logoBox(half, page.topBand.height() - 2 * padding);
             if (const std::optional<QString> logo = logoSourceFile(files, layout.logo);
@@ -89,8 +84,8 @@ public:
         }
         if (!page.bottomBand.isEmpty())
             m_bottomTitle =
-                PdfText(joinedLines(layout.bottomTitle), pdfFont(bandFormat(11, PdfAlign::Centre)), &device,
-                        Qt::RightToLeft, PdfAlign::Centre, page.bottomBand.width() * 0.6);
+                PdfText(plainTextOfMarkup(layout.bottomTitle), pdfFont(bandFormat(11, PdfAlign::Centre)),
+                        &device, Qt::RightToLeft, PdfAlign::Centre, page.bottomBand.width() * 0.6);
     }
 
     void draw(QPainter &painter, long long pageNumber, long long pageCount)
@@ -282,13 +277,13 @@ Result<QHash<QString, int>> pictureUses(RunContext &context, const PdfRequest &r
 {
     QHash<QString, int> uses;
     const auto line = std::find_if(layout.lines.cbegin(), layout.lines.cend(),
-                                   [](const PdfLine &used) { return used.field == PictureField; });
+                                   [](const PdfLine &used) { return used.field.isPicture(); });
     if (line == layout.lines.cend())
         return uses;
     Result<std::unique_ptr<CatalogRows>> rows = openPdfRows(request.dbFile, context.settings);
     if (!rows)
         return rows.status();
-    const int column = rows.value()->column(line->column);
+    const int column = rows.value()->column(line->field.column);
     while (rows.value()->next()) {
         const QVariant value = rows.value()->value(column);
         ++uses[value.isNull() ? QString() : value.toString()];

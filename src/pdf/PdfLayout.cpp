@@ -50,9 +50,6 @@ Result<PdfLayout> readPdfLayout(const CatalogSettings &settings)
         PdfLine line;
         line.field = used.field;
         line.caption = used.caption;
-        line.column = used.column;
-        if (used.field == 4 || used.field == 5)
-            line.coinColumn = QStringLiteral("Coin") + QString::number(used.field - 3);
         line.format = formatOf(settings.lines[static_cast<std::size_t>(used.index)].format);
         layout.lines.push_back(line);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Status.h"
+#include "model/CatalogField.h"
 
 #include <QString>
 #include <memory>
@@ -34,10 +35,8 @@ struct PdfTextFormat
 // One used cell line.
 struct PdfLine
 {
-    int field = 0;      // the CatalogField number: 0 the picture, 4 and 5 prices
-    QString caption;    // as typed (it may hold markup); empty for none
-    QString column;     // the catalog query's column that carries the field
-    QString coinColumn; // prices only: the column of the currency ("Coin1", "Coin2")
+    CatalogField field;
+    QString caption; // as typed (it may hold markup); empty for none
     PdfTextFormat format;
 };
 

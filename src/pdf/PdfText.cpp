@@ -36,6 +36,11 @@ QFont pdfFont(const PdfTextFormat &format)
     return font;
 }
 
+QString plainTextOfMarkup(const QString &typed)
+{
+    return plainLinesOfMarkup(typed).join(QChar::LineSeparator);
+}
+
 QStringList plainLinesOfMarkup(const QString &typed)
 {
     QString plain = typed;

@@ -31,6 +31,8 @@ QFont pdfFont(const PdfTextFormat &format);
 // is dropped (character references decoded, white space collapsed), each line break or block
 // a line of its own. Plain text stays as it is, trimmed.
 QStringList plainLinesOfMarkup(const QString &typed);
+// The same lines as one text, each ended by a line separator but the last.
+QString plainTextOfMarkup(const QString &typed);
 
 // A text laid out for a box of a given width: right to left or left to right as a paragraph of
 // its own (bidirectional by the Unicode algorithm), aligned absolutely (right is the right

@@ -13,11 +13,6 @@ namespace {
 // The working database's mark for a missing text value; as a picture reference it means none.
 const QString MissingMark = QStringLiteral("?");
 
-bool isPrice(int field)
-{
-    return field == 4 || field == 5;
-}
-
 void appendEscaped(QByteArray &out, const QString &text)
 {
     out += escapeHtml(text).toUtf8();
@@ -33,11 +28,11 @@ ItemArticle::ItemArticle(const SiteLayout &layout, const CatalogRows &rows, Sepa
     for (const SiteLine &line : layout.lines) {
         Line prepared;
         prepared.field = line.field;
-        prepared.value = rows.column(line.column);
-        if (isPrice(line.field))
-            prepared.coin = rows.column(QStringLiteral("Coin") + QString::number(line.field - 3));
+        prepared.value = rows.column(line.field.column);
+        if (line.field.isPrice())
+            prepared.coin = rows.column(line.field.currencyColumn);
         QString start = QStringLiteral("<div class=\"L") + QString::number(line.index);
-        if (line.field == PictureField)
+        if (line.field.isPicture())
             start += QStringLiteral(" pic");
         start += QStringLiteral("\">");
         if (!line.caption.isEmpty())
@@ -68,10 +63,10 @@ Status ItemArticle::write(const Thumbnail *picture, QByteArray &article, QByteAr
     const QString nameText = name.isNull() ? QString() : name.toString();
     for (const Line &line : m_lines) {
         const QVariant value = m_rows.value(line.value);
-        if (line.field == PictureField) {
+        if (line.field.isPicture()) {
             article += line.start;
             writePicture(picture, nameText, article);
-        } else if (isPrice(line.field)) {
+        } else if (line.field.isPrice()) {
             const auto amount = numberOrZero(value);
             if (!amount)
                 return amount.status();

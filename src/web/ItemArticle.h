@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Status.h"
+#include "model/CatalogField.h"
 #include "platform/ValueFormat.h"
 
 #include <QByteArray>
@@ -41,7 +42,7 @@ public:
 private:
     struct Line
     {
-        int field = 0;
+        CatalogField field;
         int value = -1;   // the rows' column of the field
         int coin = -1;    // prices only: the column of the currency
         QByteArray start; // the line's opening tag and caption

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Status.h"
+#include "model/CatalogField.h"
 
 #include <QSize>
 #include <QString>
@@ -28,10 +29,9 @@ struct LineLook
 // One cell line that shows a field.
 struct SiteLine
 {
-    int index = 0;   // 0 to 8: the line's place in the item and its class ("L" + index)
-    int field = 0;   // the catalog field (0 the picture, 4 and 5 prices)
+    int index = 0; // 0 to 8: the line's place in the item and its class ("L" + index)
+    CatalogField field;
     QString caption; // as typed, markup included; empty for none
-    QString column;  // the catalog query's column that carries the field
     LineLook look;
 };
 
