@@ -7,7 +7,7 @@ namespace zorbin {
 CatalogSettings::CatalogSettings()
 {
     cutOff.fill(QStringLiteral("*"));
-    for (const auto *table : {&catalogOptionTable(), &cellFormatTable()}) {
+    for (const StoredOptionTable *table : storedOptionTables()) {
         for (const StoredOption &option : *table)
             option.apply(*this, option.defaultText);
     }

@@ -32,8 +32,10 @@ inline constexpr int StoredCutOffPositions = 5;
 // A list choice is empty when the page's list has no entry selected; its comment says how the
 // runs read that. A number is empty when its box is empty or holds no number.
 //
-// A new record holds the stored defaults, as a first start with an empty store shows them. It
-// is owned by the control; the settings page binds its widgets to it.
+// A new record holds the defaults, as a first start with an empty store shows them: the options
+// table gives every stored option its default (the "Default:" below says which), so that the
+// record and the store never disagree on one. It is owned by the control; the settings page
+// binds its widgets to it.
 struct CatalogSettings
 {
     CatalogSettings();
@@ -41,57 +43,124 @@ struct CatalogSettings
     CatalogSettings &operator=(const CatalogSettings &) = delete;
 
     // The items: ranges, pattern and order ("טווח הפריטים").
-    bool sortCodeRange = false; // only the items whose sort code lies from sortCodeFrom to sortCodeTo
-    QString sortCodeFrom;       // as typed: a whole number, or empty for no bound
+
+    // Only the items whose sort code lies from sortCodeFrom to sortCodeTo.
+    // Default: false
+    bool sortCodeRange;
+    // The sort-code bounds as typed: a whole number, or empty for no bound.
+    // Default: empty
+    QString sortCodeFrom;
     QString sortCodeTo;
-    bool cutOffFilter = false;                   // only the items whose filter field fits cutOff
-    std::array<QString, CutOffPositions> cutOff; // one character a position; "*" or empty for any
-    bool itemKeyRange = false; // only the items whose key lies from itemKeyFrom to itemKeyTo
-    QString itemKeyFrom;       // as typed; empty for no bound
+    // Only the items whose filter field fits cutOff.
+    // Default: false
+    bool cutOffFilter;
+    // One character a position; "*" or empty for any. Only the first StoredCutOffPositions are
+    // stored.
+    // Default: "*" in every position
+    std::array<QString, CutOffPositions> cutOff;
+    // Only the items whose key lies from itemKeyFrom to itemKeyTo.
+    // Default: false
+    bool itemKeyRange;
+    // The item-key bounds as typed; empty for no bound.
+    // Default: empty
+    QString itemKeyFrom;
     QString itemKeyTo;
-    std::optional<SortKey> sortKey;             // empty: by item key
-    std::optional<SortDirection> sortDirection; // empty: the engine's own order, ascending
-    bool useMarkedItems = false; // the items marked by hand in the last working database; not stored
+    // The catalog order; empty: by item key.
+    // Default: SortKey::ItemKey
+    std::optional<SortKey> sortKey;
+    // Empty: the engine's own order, ascending.
+    // Default: SortDirection::Ascending
+    std::optional<SortDirection> sortDirection;
+    // The items marked by hand in the last working database; not stored.
+    // Default: false
+    bool useMarkedItems = false;
 
     // The data of each item ("הגדרות נתונים").
-    std::optional<ItemNameSource> itemName; // empty: the standard name
-    bool collectPrice1 = false;
-    bool collectPrice2 = false;
-    ChoiceList priceList1; // the price lists of the accounting database; entry 0 the item's own price
+
+    // Which name the catalog shows; empty: the standard name.
+    // Default: ItemNameSource::Standard
+    std::optional<ItemNameSource> itemName;
+    // Whether the two price lists are collected.
+    // Default: false
+    bool collectPrice1;
+    bool collectPrice2;
+    // The price lists of the accounting database; entry 0 the item's own price.
+    // Default: the first entry, once the list has entries
+    ChoiceList priceList1;
     ChoiceList priceList2;
     // The list of a price line (CatalogField::priceLine): priceList1 for 1, priceList2 for 2.
     const ChoiceList &priceList(int priceLine) const { return priceLine == 2 ? priceList2 : priceList1; }
-    bool collectNote1 = false;
-    bool collectNote2 = false;
-    ChoiceList extraNote1; // the extra-note kinds of the accounting database
+    // Whether the two extra notes are collected.
+    // Default: false
+    bool collectNote1;
+    bool collectNote2;
+    // The extra-note kinds of the accounting database.
+    // Default: the first entry, once the list has entries
+    ChoiceList extraNote1;
     ChoiceList extraNote2;
-    std::optional<PictureSource> pictureSource; // empty: the item's file field
-    ChoiceList pictureNote;                     // the extra note that names the picture
-    QString pictureFolder;                      // the folder of the pictures named by item key, as typed
-    QString pictureExtension;                   // appended to the item key, as typed
+    // Where an item's picture file name comes from; empty: the item's file field.
+    // Default: PictureSource::FileField
+    std::optional<PictureSource> pictureSource;
+    // The extra note that names the picture.
+    // Default: the first entry, once the list has entries
+    ChoiceList pictureNote;
+    // The folder of the pictures named by item key, as typed.
+    // Default: defaultPictureFolder(), ~/photos/ (c:\photos\ on Windows)
+    QString pictureFolder;
+    // Appended to the item key, as typed.
+    // Default: ".JPG"
+    QString pictureExtension;
 
     // The page ("הגדרת עמוד בקטלוג").
+
+    // The nine cell lines.
+    // Default: no caption, no field, and a new CellFormat (font 0 Arial, size 9, the rest 0)
     CellLines lines;
-    std::optional<int> rows; // cells per page, down and across; a run refuses empty or below 1
+    // Cells per page, down and across; a run refuses empty or below 1.
+    // Default: 8 rows, 3 columns
+    std::optional<int> rows;
     std::optional<int> columns;
-    std::optional<PictureLocation> pictureLocation; // empty: as a line
-    std::optional<PageSplit> pageSplit;             // empty: one file
-    bool frameItems = false;                        // a frame around every item
-    std::optional<int> pictureHeight; // the largest picture in pixels; pictures get sizes only when
-    std::optional<int> pictureWidth;  // both are above 0, an empty one counts as 0
-    bool onlyWithPicture = false;     // only the items that have a picture; not stored
+    // Empty: as a line.
+    // Default: PictureLocation::AsLine
+    std::optional<PictureLocation> pictureLocation;
+    // Empty: one file.
+    // Default: PageSplit::OneFile
+    std::optional<PageSplit> pageSplit;
+    // A frame around every item.
+    // Default: false
+    bool frameItems;
+    // The largest picture in pixels; pictures get sizes only when both are above 0, an empty one
+    // counts as 0.
+    // Default: empty
+    std::optional<int> pictureHeight;
+    std::optional<int> pictureWidth;
+    // Only the items that have a picture; not stored.
+    // Default: false
+    bool onlyWithPicture = false;
 
     // The titles ("כותרות לעמוד").
-    QString topTitle; // as typed: it may hold markup on purpose
+
+    // As typed: they may hold markup on purpose.
+    // Default: "קטלוג פריטים", "טרניק מערכות מידע" and "טלפון: " (the shop completes its number)
+    QString topTitle;
     QString topTitle2;
     QString bottomTitle;
-    QString logo;                     // the logo picture's path; empty for none
-    std::optional<int> topPercent;    // band heights in percent of the page; 0 or less, or
-    std::optional<int> bottomPercent; // empty, leaves the band out
-    bool webSections = true;          // the web catalog groups its items by sort group
+    // The logo picture's path; empty for none.
+    // Default: empty
+    QString logo;
+    // Band heights in percent of the page; 0 or less, or empty, leaves the band out.
+    // Default: 10 each
+    std::optional<int> topPercent;
+    std::optional<int> bottomPercent;
+    // The web catalog groups its items by sort group.
+    // Default: true
+    bool webSections;
 
     // General ("כללי").
-    QString outputFolder; // empty: the temporary folder
+
+    // Empty: the temporary folder.
+    // Default: defaultOutputFolder(), ~/output (c:\output on Windows)
+    QString outputFolder;
 
     // The lists filled from the accounting database, in the order the start-up fills them.
     std::array<ChoiceList *, 5> sourceLists();

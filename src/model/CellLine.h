@@ -15,7 +15,8 @@ inline constexpr int CellLineCount = 9;
 // font 0 Arial, 1 David, 2 Miriam; weight 0 regular, 1 bold, 2 heavy; align 0 right,
 // 1 centre, 2 left; underline and italic 0 or 1; size in points. The store may hold any
 // byte; a writer that meets an index it has no word for treats it as the list does not
-// (no font, weight or alignment of its own).
+// (no font, weight or alignment of its own). A new format is the default of every line, which
+// the format table (cellFormatTable) takes from here.
 struct CellFormat
 {
     std::uint8_t font = 0;

@@ -24,8 +24,7 @@ QString number(int value)
 
 template <typename Get> StoredOption textOption(QString key, QString defaultText, Get get)
 {
-    return {std::move(key), PropertyKind::Text, std::move(defaultText),
-            [get](const CatalogSettings &s) { return get(s); },
+    return {std::move(key), std::move(defaultText), [get](const CatalogSettings &s) { return get(s); },
             [get](CatalogSettings &s, const QString &text) {
                 get(s) = text;
                 return true;
@@ -36,7 +35,7 @@ template <typename Get> StoredOption textOption(QString key, QString defaultText
 template <typename Get>
 StoredOption flagOption(QString key, Get get, QString defaultText = QStringLiteral("0"))
 {
-    return {std::move(key), PropertyKind::Value, std::move(defaultText),
+    return {std::move(key), std::move(defaultText),
             [get](const CatalogSettings &s) { return get(s) ? QStringLiteral("1") : QStringLiteral("0"); },
             [get](CatalogSettings &s, const QString &text) {
                 const auto value = toInt16(text);
@@ -50,7 +49,7 @@ StoredOption flagOption(QString key, Get get, QString defaultText = QStringLiter
 // A list of fixed entries: the entry's index, "-1" for none.
 template <typename Enum, typename Get> StoredOption choiceOption(QString key, int entries, Get get)
 {
-    return {std::move(key), PropertyKind::ListIndex, QStringLiteral("0"),
+    return {std::move(key), QStringLiteral("0"),
             [get](const CatalogSettings &s) {
                 const std::optional<Enum> &choice = get(s);
                 return choice ? number(static_cast<int>(*choice)) : QStringLiteral("-1");
@@ -67,7 +66,7 @@ template <typename Enum, typename Get> StoredOption choiceOption(QString key, in
 // A list filled from the accounting database: the selected entry's index, "-1" for none.
 template <typename Get> StoredOption listOption(QString key, Get get)
 {
-    return {std::move(key), PropertyKind::ListIndex, QStringLiteral("0"),
+    return {std::move(key), QStringLiteral("0"),
             [get](const CatalogSettings &s) { return number(get(s).currentIndex()); },
             [get](CatalogSettings &s, const QString &text) {
                 const auto index = toInt16(text);
@@ -79,7 +78,7 @@ template <typename Get> StoredOption listOption(QString key, Get get)
 template <typename Get>
 StoredOption numberOption(QString key, QString defaultText, int lowest, int highest, Get get)
 {
-    return {std::move(key), PropertyKind::Text, std::move(defaultText),
+    return {std::move(key), std::move(defaultText),
             [get](const CatalogSettings &s) { return numberStoreText(get(s)); },
             [get, lowest, highest](CatalogSettings &s, const QString &text) {
                 get(s) = numberFromText(text, lowest, highest);
@@ -91,7 +90,7 @@ StoredOption numberOption(QString key, QString defaultText, int lowest, int high
 StoredOption pictureSourceButton(int index)
 {
     const auto source = static_cast<PictureSource>(index);
-    return {QStringLiteral("PicSource") + number(index), PropertyKind::Value,
+    return {QStringLiteral("PicSource") + number(index),
             index == 0 ? QStringLiteral("-1") : QStringLiteral("0"),
             [source](const CatalogSettings &s) { return optionStoreText(s.pictureSource == source); },
             [source](CatalogSettings &s, const QString &text) {
@@ -109,7 +108,7 @@ StoredOption pictureSourceButton(int index)
 StoredOption lineTagOption(int line)
 {
     const auto i = static_cast<std::size_t>(line);
-    return {QStringLiteral("LineTag") + number(line), PropertyKind::Tag, QString(),
+    return {QStringLiteral("LineTag") + number(line), QString(),
             [i](const CatalogSettings &s) {
                 const std::optional<int> &field = s.lines[i].field;
                 return field ? number(*field) : QString();
@@ -128,22 +127,24 @@ StoredOption lineTagOption(int line)
             }};
 }
 
-template <typename Get> StoredOption byteOption(QString key, QString defaultText, Get get)
+// One format byte of a line; its default is a new CellFormat's.
+StoredOption formatByte(const char *name, int line, std::uint8_t CellFormat::*byte)
 {
-    return {std::move(key), PropertyKind::Value, std::move(defaultText),
-            [get](const CatalogSettings &s) { return number(get(s)); },
-            [get](CatalogSettings &s, const QString &text) {
+    const auto i = static_cast<std::size_t>(line);
+    return {QLatin1String(name) + number(line), number(CellFormat().*byte),
+            [i, byte](const CatalogSettings &s) { return number(s.lines[i].format.*byte); },
+            [i, byte](CatalogSettings &s, const QString &text) {
                 const auto value = toByte(text);
                 if (value)
-                    get(s) = *value;
+                    s.lines[i].format.*byte = *value;
                 return value.has_value();
             }};
 }
 
-std::vector<StoredOption> makeCatalogOptionTable()
+StoredOptionTable makeCatalogOptionTable()
 {
     const QString empty;
-    std::vector<StoredOption> t;
+    StoredOptionTable t;
     t.push_back(flagOption(
         QStringLiteral("UseCatCode"), [](auto &s) -> auto & { return s.sortCodeRange; }));
     t.push_back(textOption(
@@ -247,51 +248,43 @@ std::vector<StoredOption> makeCatalogOptionTable()
     return t;
 }
 
-std::vector<StoredOption> makeCellFormatTable()
+StoredOptionTable makeCellFormatTable()
 {
-    std::vector<StoredOption> t;
+    StoredOptionTable t;
     for (int line = 0; line < CellLineCount; ++line) {
-        const auto i = static_cast<std::size_t>(line);
-        const QString n = number(line);
-        t.push_back(byteOption(
-            QStringLiteral("Font") + n,
-            QStringLiteral("0"), [i](auto &s) -> auto & { return s.lines[i].format.font; }));
-        t.push_back(byteOption(
-            QStringLiteral("Size") + n,
-            QStringLiteral("9"), [i](auto &s) -> auto & { return s.lines[i].format.size; }));
-        t.push_back(byteOption(
-            QStringLiteral("Weight") + n,
-            QStringLiteral("0"), [i](auto &s) -> auto & { return s.lines[i].format.weight; }));
-        t.push_back(byteOption(
-            QStringLiteral("UL") + n,
-            QStringLiteral("0"), [i](auto &s) -> auto & { return s.lines[i].format.underline; }));
-        t.push_back(byteOption(
-            QStringLiteral("Italic") + n,
-            QStringLiteral("0"), [i](auto &s) -> auto & { return s.lines[i].format.italic; }));
-        t.push_back(byteOption(
-            QStringLiteral("Align") + n,
-            QStringLiteral("0"), [i](auto &s) -> auto & { return s.lines[i].format.align; }));
+        for (const auto &[name, byte] : {std::pair{"Font", &CellFormat::font},
+                                         {"Size", &CellFormat::size},
+                                         {"Weight", &CellFormat::weight},
+                                         {"UL", &CellFormat::underline},
+                                         {"Italic", &CellFormat::italic},
+                                         {"Align", &CellFormat::align}})
+            t.push_back(formatByte(name, line, byte));
     }
     return t;
 }
 
 } // namespace
 
-const std::vector<StoredOption> &catalogOptionTable()
+const StoredOptionTable &catalogOptionTable()
 {
-    static const std::vector<StoredOption> table = makeCatalogOptionTable();
+    static const StoredOptionTable table = makeCatalogOptionTable();
     return table;
 }
 
-const std::vector<StoredOption> &cellFormatTable()
+const StoredOptionTable &cellFormatTable()
 {
-    static const std::vector<StoredOption> table = makeCellFormatTable();
+    static const StoredOptionTable table = makeCellFormatTable();
     return table;
+}
+
+std::vector<const StoredOptionTable *> storedOptionTables()
+{
+    return {&catalogOptionTable(), &cellFormatTable()};
 }
 
 const StoredOption *findStoredOption(const QString &key)
 {
-    for (const auto *table : {&catalogOptionTable(), &cellFormatTable()}) {
+    for (const StoredOptionTable *table : storedOptionTables()) {
         for (const StoredOption &option : *table) {
             if (option.key == key)
                 return &option;

@@ -9,35 +9,37 @@ namespace zorbin {
 
 struct CatalogSettings;
 
-// How a stored option reads as the store's text, one code per kind of widget that shows it.
-enum class PropertyKind : int {
-    Text = 1,      // a text box's text
-    ListIndex = 2, // a drop-down list's selected index: "-1" for none
-    Value = 3,     // a check box's value ("0", "1") or an option button's state ("True", "False")
-    Caption = 4,   // a label's caption
-    Tag = 41,      // a label's tag
-};
-
-// One option as the settings store keeps it: its key, the text form it is kept in, and the
-// text that stands for it when the key is absent. `storeText` reads the option of a record as
-// that text; `apply` sets it from a text and refuses (false, the record unchanged) a text its
-// kind cannot take: a list index the list does not have, a word where a check value, a line
-// tag or a format byte belongs. The settings page shows and edits the option through the same
-// two functions, so the store and the page always agree on a value's text.
+// One option as the settings store keeps it: its key, and the text that stands for it when the
+// key is absent, which is the option's default (a new record holds it too). `storeText` reads
+// the option of a record as the store's text; `apply` sets it from a text and refuses (false,
+// the record unchanged) a text its kind cannot take: a list index the list does not have, a
+// word where a check value, a line tag or a format byte belongs. The settings page shows and
+// edits the option through the same two functions, so the store and the page always agree on
+// a value's text.
+//
+// `check`, when an option has one, tells what is wrong with the record's value so that it must
+// not be saved: a sentence that names the field as the settings page captions it, in quotes,
+// and its tab, and says what to type (see gridCountProblem); nothing when it may be saved.
 struct StoredOption
 {
+    using Check = std::function<std::optional<QString>(const CatalogSettings &)>;
+
     QString key;
-    PropertyKind kind;
     QString defaultText;
     std::function<QString(const CatalogSettings &)> storeText;
     std::function<bool(CatalogSettings &, const QString &)> apply;
+    Check check = {};
 };
+
+using StoredOptionTable = std::vector<StoredOption>;
 
 // The catalog options and the cell lines' captions and tags, in the order they are saved and
 // loaded.
-const std::vector<StoredOption> &catalogOptionTable();
+const StoredOptionTable &catalogOptionTable();
 // The six format bytes of each cell line, "Font0" .. "Align8".
-const std::vector<StoredOption> &cellFormatTable();
+const StoredOptionTable &cellFormatTable();
+// Both, in the order they are saved and loaded.
+std::vector<const StoredOptionTable *> storedOptionTables();
 // The option stored under `key` in either table; nothing for a key that neither has.
 const StoredOption *findStoredOption(const QString &key);
 

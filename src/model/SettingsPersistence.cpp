@@ -14,13 +14,14 @@ void writeStoredText(SettingsStore &store, const QString &key, const QString &te
     store.write(StoreApp, StoreSection, key, text);
 }
 
-SettingsPersistence::SettingsPersistence(SettingsStore &store, CatalogSettings &settings)
-    : m_store(store), m_settings(settings)
+SettingsPersistence::SettingsPersistence(SettingsStore &store, CatalogSettings &settings,
+                                         std::vector<const StoredOptionTable *> tables)
+    : m_store(store), m_settings(settings), m_tables(std::move(tables))
 {}
 
 void SettingsPersistence::load()
 {
-    for (const auto *table : {&catalogOptionTable(), &cellFormatTable()}) {
+    for (const StoredOptionTable *table : m_tables) {
         for (const StoredOption &option : *table)
             load(option);
     }
@@ -28,7 +29,13 @@ void SettingsPersistence::load()
 
 Status SettingsPersistence::save()
 {
-    for (const auto *table : {&catalogOptionTable(), &cellFormatTable()}) {
+    for (const StoredOptionTable *table : m_tables) {
+        for (const StoredOption &option : *table) {
+            if (const auto problem = option.check ? option.check(m_settings) : std::nullopt)
+                return Status::fault(*problem);
+        }
+    }
+    for (const StoredOptionTable *table : m_tables) {
         for (const StoredOption &option : *table)
             save(option);
     }

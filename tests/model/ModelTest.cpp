@@ -183,6 +183,25 @@ private Q_SLOTS:
         QVERIFY(!store.has(u"ExtraNote1"_qs)); // its default could not be shown either
     }
 
+    // An option's check that refuses stops the save before anything is written, in its words;
+    // once the value may be saved, all is.
+    void aRefusedCheckSavesNothing()
+    {
+        MemorySettingsStore store;
+        CatalogSettings settings;
+        StoredOptionTable options = catalogOptionTable();
+        options.back().check = [](const CatalogSettings &s) {
+            return s.rows < 2 ? std::optional(u"\"שורות\" קטן מדי"_qs) : std::nullopt;
+        };
+        SettingsPersistence persistence(store, settings, {&options, &cellFormatTable()});
+        settings.rows = 1;
+        QCOMPARE(persistence.save().description(), u"\"שורות\" קטן מדי"_qs);
+        QCOMPARE(store.writes, 0);
+        settings.rows = 2;
+        QVERIFY(persistence.save().isOk());
+        QCOMPARE(store.writes, int(options.size() + cellFormatTable().size()));
+    }
+
     void gridOfTheOptions_data() { addCaseRows(Grids); }
     void gridOfTheOptions()
     {
