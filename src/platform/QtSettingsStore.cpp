@@ -133,12 +133,15 @@ private:
         const auto bytes = writtenCopy(store);
         if (!bytes)
             return bytes.status();
-        createForOwnerOnly(store.file);
+        const bool created = createForOwnerOnly(store.file);
         auto file = m_files.replaceWhole(store.file);
-        if (!file)
-            return file.status();
-        (void)file.value()->device().write(bytes.value()); // a write that fails fails the commit
-        const Status committed = file.value()->commit();
+        Status committed = file ? Status::ok() : file.status();
+        if (file) {
+            (void)file.value()->device().write(bytes.value()); // a write that fails fails the commit
+            committed = file.value()->commit();
+        }
+        if (!committed && created)
+            QFile::remove(store.file); // no settings file stays no settings file
         restrictToOwner(store.file);
         return committed;
     }
@@ -170,18 +173,14 @@ private:
     }
 
     // A file about to be written for the first time is made its owner's before the password
-    // goes into it; a rewrite keeps the permissions of the file it replaces.
-    static void createForOwnerOnly(const QString &fileName)
+    // goes into it (its replacement takes its permissions); whether it was made.
+    static bool createForOwnerOnly(const QString &fileName)
     {
-#ifndef Q_OS_WIN
         if (QFile::exists(fileName) || !QDir().mkpath(QFileInfo(fileName).absolutePath()))
-            return;
+            return false;
         QFile file(fileName);
-        (void)file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-#else
-        Q_UNUSED(fileName);
-#endif
+        return file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                         QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     static void restrictToOwner(const QString &fileName)
