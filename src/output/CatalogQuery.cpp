@@ -3,55 +3,67 @@
 #include "model/CatalogSettings.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace zorbin {
 namespace {
 
+CatalogColumn fromItems(const QString &name, const QString &column)
+{
+    return {name, QString(), column, QString()};
+}
+
+// A column of another table, on the row whose key equals the item's.
+CatalogColumn lookedUp(const QString &name, const QString &table, const QString &column, const char *key)
+{
+    return {name, table, column, QLatin1String(key)};
+}
+
 // A price and its currency. Price list entry 0 is the item's own price, which the item step
 // collects into tItems; the others are in the price line's own table.
-QString priceColumns(const CatalogField &price, const CatalogSettings &settings)
+std::vector<CatalogColumn> priceColumns(const CatalogField &price, const CatalogSettings &settings)
 {
-    const QString as = QStringLiteral(" As ");
     if (settings.priceList(price.priceLine).currentIndex() == 0)
-        return QStringLiteral(", tItems.SellPrice") + as + price.column +
-               QStringLiteral(", tItems.SellCoin") + as + price.currencyColumn;
+        return {fromItems(price.column, QStringLiteral("SellPrice")),
+                fromItems(price.currencyColumn, QStringLiteral("SellCoin"))};
     const QString table = QStringLiteral("tItemPrice") + QString::number(price.priceLine);
-    return QStringLiteral(", (Select Price From ") + table + QStringLiteral(" Where ") + table +
-           QStringLiteral(".ItemKey = tItems.ItemKey)") + as + price.column +
-           QStringLiteral(", (Select Coin From ") + table + QStringLiteral(" Where ") + table +
-           QStringLiteral(".ItemKey = tItems.ItemKey)") + as + price.currencyColumn;
+    return {lookedUp(price.column, table, QStringLiteral("Price"), "ItemKey"),
+            lookedUp(price.currencyColumn, table, QStringLiteral("Coin"), "ItemKey")};
 }
 
-QString extraNoteColumn(int note)
-{
-    const QString n = QString::number(note);
-    const QString table = QStringLiteral("tExtraNote") + n;
-    return QStringLiteral(", (Select ExtraNote From ") + table + QStringLiteral(" Where ") + table +
-           QStringLiteral(".ItemKey = tItems.ItemKey)") + QStringLiteral(" As ExtraNote") + n;
-}
-
-// The select-list piece of one field; the empty text for the fields that are always present
-// and for numbers that name no field.
-QString columnsOfField(int field, const CatalogSettings &settings)
+// The columns of one field; none for the fields that are always present and for numbers that
+// name no field.
+std::vector<CatalogColumn> columnsOfField(int field, const CatalogSettings &settings)
 {
     if (field >= 0 && field < CatalogFieldCount && catalogField(field).isPrice())
         return priceColumns(catalogField(field), settings);
     switch (field) {
     case 0:
-        return QStringLiteral(", tItems.ItemPic");
+        return {fromItems(QStringLiteral("ItemPic"), QStringLiteral("ItemPic"))};
     case 3:
-        return QStringLiteral(", (Select SortName From tItemSort") +
-               QStringLiteral(" Where tItemSort.ItemSort = tItems.ItemSort)") +
-               QStringLiteral(" As SortName");
+        return {lookedUp(QStringLiteral("SortName"), QStringLiteral("tItemSort"), QStringLiteral("SortName"),
+                         "ItemSort")};
     case 6:
-        return QStringLiteral(", tItems.Unit");
+        return {fromItems(QStringLiteral("Unit"), QStringLiteral("Unit"))};
     case 7:
-        return extraNoteColumn(1);
-    case 8:
-        return extraNoteColumn(2);
+    case 8: {
+        const QString n = QString::number(field - 6);
+        return {lookedUp(QStringLiteral("ExtraNote") + n, QStringLiteral("tExtraNote") + n,
+                         QStringLiteral("ExtraNote"), "ItemKey")};
+    }
     default:
         return {};
     }
+}
+
+QString selectListEntry(const CatalogColumn &column)
+{
+    if (column.table.isEmpty())
+        return QStringLiteral("tItems.") + column.column +
+               (column.name == column.column ? QString() : QStringLiteral(" As ") + column.name);
+    return QStringLiteral("(Select ") + column.column + QStringLiteral(" From ") + column.table +
+           QStringLiteral(" Where ") + column.table + QLatin1Char('.') + column.key +
+           QStringLiteral(" = tItems.") + column.key + QStringLiteral(") As ") + column.name;
 }
 
 } // namespace
@@ -66,19 +78,29 @@ std::vector<LineField> usedLineFields(const CatalogSettings &settings)
     return used;
 }
 
+std::vector<CatalogColumn> catalogColumns(const CatalogSettings &settings)
+{
+    std::vector<CatalogColumn> columns = {fromItems(QStringLiteral("ItemKey"), QStringLiteral("ItemKey")),
+                                          fromItems(QStringLiteral("ItemName"), QStringLiteral("ItemName")),
+                                          fromItems(QStringLiteral("ItemSort"), QStringLiteral("ItemSort"))};
+    for (const LineField &line : usedLineFields(settings)) {
+        // Two lines may show one field; one copy of its columns serves both.
+        for (const CatalogColumn &column : columnsOfField(line.field, settings)) {
+            const bool known = std::any_of(columns.begin(), columns.end(),
+                                           [&](const CatalogColumn &c) { return c.name == column.name; });
+            if (!known)
+                columns.push_back(column);
+        }
+    }
+    return columns;
+}
+
 QString buildCatalogSelect(const CatalogSettings &settings)
 {
-    QString select = QStringLiteral("SELECT tItems.ItemKey, tItems.ItemName, tItems.ItemSort");
-    QStringList pieces;
-    for (const LineField &line : usedLineFields(settings)) {
-        const QString piece = columnsOfField(line.field, settings);
-        // Two lines may show one field; one copy of its columns serves both.
-        if (!piece.isEmpty() && !pieces.contains(piece))
-            pieces << piece;
-    }
-    select += pieces.join(QString());
-    select += QStringLiteral(" FROM tItems");
-    return select;
+    QStringList entries;
+    for (const CatalogColumn &column : catalogColumns(settings))
+        entries << selectListEntry(column);
+    return QStringLiteral("SELECT ") + entries.join(QStringLiteral(", ")) + QStringLiteral(" FROM tItems");
 }
 
 QString buildCatalogOrder(const CatalogSettings &settings)
@@ -102,13 +124,18 @@ QString buildCatalogOrder(const CatalogSettings &settings)
     return QStringLiteral(" ORDER BY ") + field + QStringLiteral(" ") + direction;
 }
 
+QString buildCatalogCondition(const CatalogSettings &settings)
+{
+    QString condition = QStringLiteral(" WHERE tItems.Include = True");
+    if (settings.onlyWithPicture)
+        condition +=
+            QStringLiteral(" And tItems.ItemPic <> '?'") + QStringLiteral(" And Not tItems.ItemPic Is Null");
+    return condition;
+}
+
 QString buildCatalogStatement(const CatalogSettings &settings)
 {
-    QString sql = buildCatalogSelect(settings) + QStringLiteral(" WHERE tItems.Include = True");
-    if (settings.onlyWithPicture)
-        sql +=
-            QStringLiteral(" And tItems.ItemPic <> '?'") + QStringLiteral(" And Not tItems.ItemPic Is Null");
-    return sql + buildCatalogOrder(settings);
+    return buildCatalogSelect(settings) + buildCatalogCondition(settings) + buildCatalogOrder(settings);
 }
 
 } // namespace zorbin

@@ -16,19 +16,35 @@ struct CatalogSettings;
 // The statement is written in the working database's dialect with Boolean literals ("True");
 // WorkDatabase::select translates them for the engine.
 
-// The select list and the FROM clause: the three fixed columns (ItemKey, ItemName, ItemSort),
-// then one piece per used cell line in line order for the columns that line needs (ItemPic,
-// SortName, Price1/Coin1, Price2/Coin2, Unit, ExtraNote1, ExtraNote2). A field that several
-// lines show is selected once.
+// One result column of the statement and where its value comes from.
+struct CatalogColumn
+{
+    QString name;   // in the result: ItemKey, ItemPic, Price1, SortName, ...
+    QString table;  // empty for tItems; else the table the value is looked up in
+    QString column; // the column of tItems or of that table
+    QString key;    // a looked-up value: the column (ItemKey or ItemSort) that the table's row
+                    // and the item share
+};
+
+// The result columns: the three fixed columns (ItemKey, ItemName, ItemSort), then for each used
+// cell line in line order the columns that line needs (ItemPic, SortName, Price1/Coin1,
+// Price2/Coin2, Unit, ExtraNote1, ExtraNote2). A field that several lines show is selected once.
+std::vector<CatalogColumn> catalogColumns(const CatalogSettings &settings);
+
+// The select list of catalogColumns() and the FROM clause; a looked-up value as a subquery,
+// "(Select Price From tItemPrice1 Where tItemPrice1.ItemKey = tItems.ItemKey) As Price1".
 QString buildCatalogSelect(const CatalogSettings &settings);
+
+// " WHERE tItems.Include = True" (+ the picture conditions when only items with a picture are
+// wanted).
+QString buildCatalogCondition(const CatalogSettings &settings);
 
 // " ORDER BY " + sort field + " " + direction. A sort field list without a selection sorts by
 // item key, its first entry, so that the statement stays valid; a direction list without a
 // selection leaves the direction empty (the engine then sorts ascending).
 QString buildCatalogOrder(const CatalogSettings &settings);
 
-// buildCatalogSelect + " WHERE tItems.Include = True" (+ the picture conditions when only items with
-// a picture are wanted) + buildCatalogOrder.
+// buildCatalogSelect + buildCatalogCondition + buildCatalogOrder.
 QString buildCatalogStatement(const CatalogSettings &settings);
 
 // A cell line that shows a field.

@@ -2,29 +2,42 @@
 
 #include "common/Status.h"
 
-#include <QSqlQuery>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <memory>
 
 namespace zorbin {
 
 struct CatalogSettings;
+class CatalogSnapshot;
 class WorkDatabase;
+class WorkQuery;
 
-// The catalog items of a working database, in catalog order (buildCatalogStatement of the settings),
-// read forward once without holding the rows in memory. The number of rows is counted by the
-// engine over the same statement before the first row is read.
+// The catalog items of a working database, in catalog order (buildCatalogStatement of the
+// settings), read forward once.
+//
+// From the working database's own tables the rows are taken whole at the start, without running
+// the statement (CatalogSnapshot: the same rows in the same order, read in a fraction of the
+// time); otherwise the statement runs, its rows read one by one, and they are counted by the
+// engine over the same statement before the first is read.
 class CatalogRows
 {
 public:
-    // Opens the working database file and runs the catalog statement. Fails with the
+    // What the reader needs: every column and the number of rows, or only the picture
+    // references (the picture copying), for which the looked-up columns are not read where the
+    // rows are taken whole, nor the rows counted where the statement runs.
+    enum class Reading { Everything, PicturesOnly };
+
+    // Opens the working database file and reads or runs the catalog statement. Fails with the
     // engine's description when the file or the statement cannot be opened.
-    static Result<std::unique_ptr<CatalogRows>> open(const QString &dbFile, const CatalogSettings &settings);
+    static Result<std::unique_ptr<CatalogRows>> open(const QString &dbFile, const CatalogSettings &settings,
+                                                     Reading reading = Reading::Everything);
     ~CatalogRows();
     CatalogRows(const CatalogRows &) = delete;
     CatalogRows &operator=(const CatalogRows &) = delete;
 
+    // The number of rows; 0 for Reading::PicturesOnly.
     long long count() const { return m_count; }
 
     // Moves to the next row (the first at the first call). False after the last row and when
@@ -32,18 +45,27 @@ public:
     bool next();
     Status status() const { return m_status; }
 
-    // The position of a result column, or -1 when the statement has no column of that name.
+    // The position of a result column, letter case aside, or -1 when the statement has no
+    // column of that name.
     int column(const QString &name) const;
-    // A value of the current row; null for a null value or a column of -1.
+    // A value of the current row, as Qt's SQLite driver gives it: Null, a qlonglong, a double,
+    // a QString; Null for a column of -1.
     QVariant value(int column) const;
+    bool isNull(int column) const;
+    // A value as value().toString() gives it; a text where it is held. Valid until the next call
+    // of next() or text().
+    QStringView text(int column) const;
 
 private:
-    CatalogRows(std::unique_ptr<WorkDatabase> database, QSqlQuery query, long long count);
+    CatalogRows() = default;
 
-    std::unique_ptr<WorkDatabase> m_database; // declared first: the query goes before it
-    QSqlQuery m_query;
+    std::unique_ptr<WorkDatabase> m_database; // declared first: the rows go before it
+    std::unique_ptr<CatalogSnapshot> m_snapshot;
+    std::unique_ptr<WorkQuery> m_query; // when the statement runs
     long long m_count = 0;
+    long long m_position = -1; // in the snapshot
     Status m_status;
+    mutable QString m_number; // the text of a value that is not one
 };
 
 } // namespace zorbin

@@ -23,7 +23,7 @@ QString copiedPictureFile(const QString &imagesFolder, const QString &reference)
     return imagesFolder + pathSeparator() + reference.mid(lastSeparator + 1);
 }
 
-bool hasHebrew(const QString &text)
+bool hasHebrew(QStringView text)
 {
     for (const QChar c : text) {
         if (c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA)

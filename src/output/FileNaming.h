@@ -24,7 +24,7 @@ QString copiedPictureFile(const QString &imagesFolder, const QString &reference)
 
 // Whether the text holds a Hebrew letter (alef to tav, final forms included; windows-1255
 // codes 224 to 250). Points, cantillation and Hebrew punctuation do not count.
-bool hasHebrew(const QString &text);
+bool hasHebrew(QStringView text);
 
 // A working-database value as a number: 0 for null. A text that is not a number fails with a
 // message that quotes it.

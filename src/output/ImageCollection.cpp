@@ -3,16 +3,14 @@
 #include "model/CatalogSettings.h"
 #include "model/ProgressMeter.h"
 #include "model/RunContext.h"
-#include "output/CatalogQuery.h"
+#include "output/CatalogRows.h"
 #include "output/FileNaming.h"
 #include "output/PictureReference.h"
 #include "output/images/PictureCopier.h"
 #include "platform/FileSystem.h"
-#include "workdb/WorkDatabase.h"
 
 #include <QHash>
-#include <QSqlError>
-#include <QSqlRecord>
+#include <QSet>
 #include <QStringList>
 
 namespace zorbin {
@@ -22,26 +20,26 @@ namespace {
 // line shows the picture (the statement then has no ItemPic column).
 Result<QStringList> pictureReferences(const CatalogSettings &settings, const QString &dbFile)
 {
-    const QString sql = buildCatalogStatement(settings);
-    auto database = WorkDatabase::open(dbFile);
-    if (!database)
-        return database.status();
+    auto rows = CatalogRows::open(dbFile, settings, CatalogRows::Reading::PicturesOnly);
+    if (!rows)
+        return rows.status();
     QStringList references;
-    {
-        Result<QSqlQuery> query = database.value()->select(sql);
-        if (!query)
-            return query.status();
-        const int column = query->record().indexOf(QStringLiteral("ItemPic"));
-        if (column < 0)
-            return references;
-        while (query->next()) {
-            const QVariant value = query->value(column);
-            references << (value.isNull() ? QString() : value.toString());
-        }
-        // A read that fails ends the rows as their end does.
-        if (const QSqlError error = query->lastError(); error.isValid())
-            return Status::fault(error.text());
+    const int column = rows.value()->column(QStringLiteral("ItemPic"));
+    if (column < 0)
+        return references;
+    // Items share pictures: the list holds each reference once, shared by its items.
+    QString previous;
+    QSet<QString> distinct;
+    while (rows.value()->next()) {
+        const QStringView reference =
+            rows.value()->isNull(column) ? QStringView() : rows.value()->text(column);
+        if (reference != previous)
+            previous = *distinct.insert(reference.toString());
+        references << previous;
     }
+    // A read that fails ends the rows as their end does.
+    if (!rows.value()->status())
+        return rows.value()->status();
     return references;
 }
 

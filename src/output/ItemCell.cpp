@@ -68,24 +68,23 @@ Status ItemCell::write(Windows1255Writer &page)
 
 Status ItemCell::writeValue(Windows1255Writer &page, const Line &line, const CatalogField &field)
 {
-    const QVariant value = m_rows.value(line.value);
     if (field.isPicture()) {
         page.writeEncoded(line.start);
-        page.writeEncoded(pictureElement(value));
+        page.writeEncoded(pictureElement(m_rows.text(line.value)));
     } else if (field.isPrice()) {
-        const auto amount = numberOrZero(value);
+        const auto amount = numberOrZero(m_rows.value(line.value));
         if (!amount)
             return amount.status();
         page.writeEncoded(line.start);
         page.write(formatAmount(amount.value(), m_separators));
         page.write(u" ");
-        if (const QVariant coin = m_rows.value(line.coin); !coin.isNull())
-            page.writeEscaped(coin.toString());
-    } else if (value.isNull()) {
+        if (!m_rows.isNull(line.coin))
+            page.writeEscaped(m_rows.text(line.coin));
+    } else if (m_rows.isNull(line.value)) {
         page.writeEncoded(line.startLeftToRight);
         page.write(u"&nbsp;");
     } else {
-        const QString text = value.toString();
+        const QStringView text = m_rows.text(line.value);
         page.writeEncoded(hasHebrew(text) ? line.start : line.startLeftToRight);
         page.writeEscaped(text);
     }
@@ -94,21 +93,21 @@ Status ItemCell::writeValue(Windows1255Writer &page, const Line &line, const Cat
 
 // The element with its line end; nothing for an item without a picture, which gets an empty
 // cell rather than a broken image.
-const QByteArray &ItemCell::pictureElement(const QVariant &value)
+const QByteArray &ItemCell::pictureElement(QStringView reference)
 {
     static const QByteArray none;
-    const QString reference = value.isNull() ? QString() : value.toString();
     if (reference.isEmpty() || reference == MissingMark)
         return none;
-    if (const auto known = m_pictures.constFind(reference); known != m_pictures.cend())
-        return known.value();
-    const QString file = m_layout.filePerPage ? copiedPictureFile(m_imagesFolder, reference) : reference;
+    if (const auto known = m_pictures.find(reference); known != m_pictures.end())
+        return known->second;
+    const QString name = reference.toString();
+    const QString file = m_layout.filePerPage ? copiedPictureFile(m_imagesFolder, name) : name;
     QString element =
         QStringLiteral("<img src='") + attributeFileReference(file) + QStringLiteral("' border=0");
     if (m_layout.pictureSizes())
         element += m_sizes.sizeAttr(file, m_layout.imageWidth, m_layout.imageHeight);
     element += QStringLiteral(">\r\n");
-    return m_pictures.insert(reference, Windows1255Encoder::encoded(element)).value();
+    return m_pictures.emplace(name, Windows1255Encoder::encoded(element)).first->second;
 }
 
 } // namespace zorbin

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <unordered_map>
 #include <vector>
 
 namespace zorbin {
@@ -44,15 +45,21 @@ private:
 
     Line prepareLine(const UsedLine &line) const;
     Status writeValue(Windows1255Writer &page, const Line &line, const CatalogField &field);
-    const QByteArray &pictureElement(const QVariant &value);
+    const QByteArray &pictureElement(QStringView reference);
 
     const PageLayout &m_layout;
     const CatalogRows &m_rows;
     QString m_imagesFolder;
     ImageSizes &m_sizes;
     Separators m_separators;
-    std::vector<Line> m_lines;             // one per used line
-    QHash<QString, QByteArray> m_pictures; // the image element of each picture reference
+    std::vector<Line> m_lines; // one per used line
+    // The image element of each picture reference, found by the reference where the rows hold it.
+    struct ReferenceHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(QStringView text) const { return qHash(text); }
+    };
+    std::unordered_map<QString, QByteArray, ReferenceHash, std::equal_to<>> m_pictures;
 };
 
 } // namespace zorbin

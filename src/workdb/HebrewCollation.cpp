@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
+#include <unicode/ustring.h>
 #include <unicode/utf8.h>
+#include <vector>
 
 namespace zorbin {
 namespace {
@@ -95,14 +97,74 @@ bool registerHebrewCollation(sqlite3 *connection, QString *error)
 
 int compareHebrew(const QString &left, const QString &right)
 {
-    thread_local const CollatorHandle collator = openCollator(nullptr);
-    const QByteArray a = left.toUtf8();
-    const QByteArray b = right.toUtf8();
-    if (!collator)
-        return compareFolded(a.constData(), static_cast<int>(a.size()), b.constData(),
-                             static_cast<int>(b.size()));
-    return compareUtf8(collator.get(), a.constData(), static_cast<int>(a.size()), b.constData(),
-                       static_cast<int>(b.size()));
+    thread_local const HebrewCollator collator;
+    return collator.compare(left.toUtf8(), right.toUtf8());
+}
+
+HebrewCollator::HebrewCollator() : m_collator(openCollator(nullptr).release()) {}
+
+HebrewCollator::~HebrewCollator()
+{
+    if (m_collator)
+        ucol_close(m_collator);
+}
+
+int HebrewCollator::compare(QByteArrayView left, QByteArrayView right) const
+{
+    const int leftLength = static_cast<int>(left.size());
+    const int rightLength = static_cast<int>(right.size());
+    if (!m_collator)
+        return compareFolded(left.data(), leftLength, right.data(), rightLength);
+    return compareUtf8(m_collator, left.data(), leftLength, right.data(), rightLength);
+}
+
+void HebrewCollator::appendSortKey(QByteArrayView text, QByteArray &key) const
+{
+    const char *bytes = text.data();
+    const int length = static_cast<int>(text.size());
+    // ICU's key ends in a zero byte and holds no other, so a key that ends first is ordered
+    // first whatever follows it. Ill-formed UTF-8 reads as U+FFFD, as the comparison reads it.
+    if (m_collator) {
+        if (m_characters.size() <= static_cast<std::size_t>(length))
+            m_characters.resize(static_cast<std::size_t>(length) + 1);
+        int32_t count = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        u_strFromUTF8WithSub(m_characters.data(), static_cast<int32_t>(m_characters.size()), &count, bytes,
+                             length, 0xFFFD, nullptr, &status);
+        int32_t size = ucol_getSortKey(m_collator, m_characters.data(), count, m_key.data(),
+                                       static_cast<int32_t>(m_key.size()));
+        if (size > static_cast<int32_t>(m_key.size())) {
+            m_key.resize(static_cast<std::size_t>(size));
+            size = ucol_getSortKey(m_collator, m_characters.data(), count, m_key.data(), size);
+        }
+        key.append(reinterpret_cast<const char *>(m_key.data()), size);
+    }
+    // Ties are broken by the case-folded code points, as compareFolded() breaks them: each one
+    // plus one (an ill-formed sequence reads as -1, below every code point) in UTF-8's pattern,
+    // which keeps the order of numbers up to 0x1FFFFF byte by byte.
+    for (int i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        const auto shifted = static_cast<uint32_t>(u_foldCase(c, U_FOLD_CASE_DEFAULT) + 1);
+        char encoded[4];
+        int size = 0;
+        if (shifted < 0x80) {
+            encoded[size++] = static_cast<char>(shifted);
+        } else if (shifted < 0x800) {
+            encoded[size++] = static_cast<char>(0xC0 | (shifted >> 6));
+            encoded[size++] = static_cast<char>(0x80 | (shifted & 0x3F));
+        } else if (shifted < 0x10000) {
+            encoded[size++] = static_cast<char>(0xE0 | (shifted >> 12));
+            encoded[size++] = static_cast<char>(0x80 | ((shifted >> 6) & 0x3F));
+            encoded[size++] = static_cast<char>(0x80 | (shifted & 0x3F));
+        } else {
+            encoded[size++] = static_cast<char>(0xF0 | (shifted >> 18));
+            encoded[size++] = static_cast<char>(0x80 | ((shifted >> 12) & 0x3F));
+            encoded[size++] = static_cast<char>(0x80 | ((shifted >> 6) & 0x3F));
+            encoded[size++] = static_cast<char>(0x80 | (shifted & 0x3F));
+        }
+        key.append(encoded, size);
+    }
 }
 
 } // namespace zorbin

@@ -7,6 +7,8 @@
 // yet leave whole pages.
 #include "model/OptionTable.h"
 #include "output/CatalogPages.h"
+#include "output/CatalogQuery.h"
+#include "output/CatalogRows.h"
 #include "output/FileNaming.h"
 #include "output/ListPage.h"
 #include "output/Stylesheet.h"
@@ -23,6 +25,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -173,7 +176,11 @@ private Q_SLOTS:
         }
         m_sevenItems = m_root.filePath(u"seven.db"_qs);
         QVERIFY(makeItems(m_sevenItems, 7).isOk());
-        QVERIFY(makeItems(m_root.filePath(u"six.db"_qs), 6).isOk());
+        // Read through the statement, row by row, as a file with an index of its own is read:
+        // the rows of the working database's own tables are all read at the start.
+        const QString six = m_root.filePath(u"six.db"_qs);
+        QVERIFY(makeItems(six, 6).isOk());
+        QVERIFY(WorkDatabase::open(six).value()->exec(u"CREATE INDEX ByName ON tItems (ItemName)"_qs));
         const QString badPrice = m_root.filePath(u"bad-price.db"_qs);
         QVERIFY(makeItems(badPrice, 3).isOk());
         QVERIFY(test::replacePriceList(badPrice, u"CREATE TABLE tItemPrice1 AS SELECT 'K0000002' AS ItemKey, "
@@ -297,6 +304,77 @@ private Q_SLOTS:
             const QByteArray listed = test::readFile(out(u"zorbin3.htm"_qs));
             QVERIFY(listed.contains("K0000006"));
             verifyWholePage(listed);
+        }
+    }
+
+    // The rows are the statement's rows as Qt's driver reads them, whether they are taken from
+    // the working database's own tables or the statement runs (an index added to tItems): the
+    // same columns, values and order for every sort and direction and every looked-up column,
+    // with names that tie or lack, keys that differ in letter case from the tables' keys, prices
+    // and notes of no item. The picture copying reads the same pictures in the same order.
+    void rowsAreTheStatementsRows()
+    {
+        const QString db = m_root.filePath(u"rows.db"_qs);
+        test::WorkRows rows;
+        const char *names[] = {"Bet", "bet", nullptr, "א", "ב", "בָּ", "ספך", "ספכ", "Alpha", "alpha", "ב"};
+        for (int i = 0; i < 11; ++i)
+            rows.items << test::WorkItem{u"k%1"_qs.arg(i),
+                                         names[i] ? QVariant(QString::fromUtf8(names[i])) : QVariant(),
+                                         i % 4 == 3 ? QVariant() : QVariant(i % 3),
+                                         {},
+                                         u"u"_qs,
+                                         i * 1.5,
+                                         u"$"_qs,
+                                         i % 4 == 0 ? u"?"_qs : u"p%1"_qs.arg(i % 3),
+                                         i != 5};
+        rows.other[u"tItemPrice1"_qs] = {{u"K1"_qs, u"$"_qs, 2.5},
+                                         {u"k4"_qs, QVariant(), QVariant()},
+                                         {u"zz"_qs, u"$"_qs, 3.0},
+                                         {u"K9"_qs, u"€"_qs, 4.0}};
+        rows.other[u"tExtraNote2"_qs] = {{u"k10"_qs, u"n"_qs}, {u"K2"_qs, QVariant()}, {u"a"_qs, u"x"_qs}};
+        rows.other[u"tItemSort"_qs] = {{1, u"one"_qs}, {2, QVariant()}};
+        QVERIFY(test::makeWorkDatabase(db, rows).isOk());
+        for (const bool ownTables : {true, false}) {
+            if (!ownTables)
+                QVERIFY(WorkDatabase::open(db).value()->exec(u"CREATE INDEX ByName ON tItems (ItemName)"_qs));
+            for (int order = 0; order < 12; ++order) {
+                test::OutputContext output;
+                CatalogSettings &settings = output.settings;
+                settings.sortKey = static_cast<SortKey>(order % 3);
+                settings.sortDirection =
+                    order / 3 == 3 ? std::nullopt : std::optional(SortDirection(order / 3 % 2));
+                settings.onlyWithPicture = order % 2 == 1;
+                for (ChoiceList *list : {&settings.priceList1, &settings.priceList2}) {
+                    list->addEntry(u"a"_qs, 0);
+                    list->addEntry(u"b"_qs, 1);
+                    list->setCurrentIndex(list == &settings.priceList1 ? 1 : 0);
+                }
+                for (const int field : {0, 3, 4, 5, 6, 7, 8})
+                    settings.lines[static_cast<std::size_t>(field)].field = field;
+                const auto work = WorkDatabase::open(db);
+                auto expected = work.value()->select(buildCatalogStatement(settings));
+                auto read = CatalogRows::open(db, settings);
+                auto pictures = CatalogRows::open(db, settings, CatalogRows::Reading::PicturesOnly);
+                QVERIFY(expected && read && pictures);
+                const int picture = pictures.value()->column(u"itempic"_qs);
+                long long count = 0;
+                while (expected->next()) {
+                    QVERIFY(read.value()->next() && pictures.value()->next());
+                    ++count;
+                    for (int i = 0; i < expected->record().count(); ++i) {
+                        const QVariant want = expected->value(i), got = read.value()->value(i);
+                        QCOMPARE(read.value()->column(expected->record().fieldName(i)), i);
+                        QCOMPARE(got.isNull(), want.isNull());
+                        QCOMPARE(got.typeId(), want.typeId());
+                        QCOMPARE(got, want);
+                        QCOMPARE(read.value()->text(i), want.toString());
+                    }
+                    QCOMPARE(pictures.value()->text(picture), expected->value(u"ItemPic"_qs).toString());
+                }
+                QVERIFY(!read.value()->next() && read.value()->status() && !pictures.value()->next());
+                QCOMPARE(read.value()->count(), count);
+                QVERIFY(count > 4);
+            }
         }
     }
 

@@ -39,6 +39,7 @@ const struct Comparison
     {"vowel points", "בָּ", "ב", 1},
     {"an ignorable character more", "a\x01", "A", 1},
     {"an ignorable character less", "a", "A\x01", -1},
+    {"the start of the other", "ab", "abc", -1},
 };
 
 // ICU allocates through these from the start, so that a test can make it fail.
@@ -111,6 +112,12 @@ private Q_SLOTS:
         const QString left = QString::fromUtf8(c.left);
         const QString right = QString::fromUtf8(c.right);
         QCOMPARE(compareHebrew(left, right), c.order);
+        // Sort keys order the texts the same way, byte by byte.
+        const HebrewCollator collator;
+        QByteArray leftKey, rightKey;
+        collator.appendSortKey(c.left, leftKey);
+        collator.appendSortKey(c.right, rightKey);
+        QCOMPARE(leftKey < rightKey ? -1 : rightKey < leftKey ? 1 : 0, c.order);
         // The engine compares the keys, sorts and joins the same way.
         QVERIFY(insert(u"tItems"_s, left));
         QCOMPARE(insert(u"tItems"_s, right).isDuplicateKey(), c.order == 0);

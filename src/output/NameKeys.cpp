@@ -1,0 +1,68 @@
+#include "output/NameKeys.h"
+
+#include "workdb/HebrewCollation.h"
+
+#include <algorithm>
+
+namespace zorbin {
+
+void NameKeys::add(QByteArrayView name)
+{
+    m_names.append(name);
+    m_nameStarts.push_back(m_names.size());
+    m_named.push_back(true);
+}
+
+void NameKeys::addNone()
+{
+    m_nameStarts.push_back(m_names.size());
+    m_named.push_back(false);
+}
+
+void NameKeys::finish(const HebrewCollator &collator)
+{
+    m_chunks.resize((m_named.size() + ChunkRows - 1) / ChunkRows);
+    work(collator);
+}
+
+// Makes the keys of the chunks not made yet.
+void NameKeys::work(const HebrewCollator &collator)
+{
+    for (std::size_t chunk = m_nextChunk++; chunk < m_chunks.size(); chunk = m_nextChunk++) {
+        Chunk &made = m_chunks[chunk];
+        const std::size_t end = std::min(m_named.size(), (chunk + 1) * ChunkRows);
+        made.starts.reserve(ChunkRows + 1);
+        made.starts.push_back(0);
+        for (std::size_t row = chunk * ChunkRows; row < end; ++row) {
+            if (m_named[row])
+                collator.appendSortKey(QByteArrayView(m_names).sliced(
+                                           m_nameStarts[row], m_nameStarts[row + 1] - m_nameStarts[row]),
+                                       made.keys);
+            made.starts.push_back(made.keys.size());
+        }
+    }
+}
+
+QByteArrayView NameKeys::key(std::uint32_t row) const
+{
+    const Chunk &chunk = m_chunks[row / ChunkRows];
+    const std::size_t at = row % ChunkRows;
+    return QByteArrayView(chunk.keys).sliced(chunk.starts[at], chunk.starts[at + 1] - chunk.starts[at]);
+}
+
+void NameKeys::sort(std::vector<std::uint32_t> &rows, bool descending) const
+{
+    // Byte by byte, a key that is the start of another first; Null below every name.
+    auto lower = [this](std::uint32_t a, std::uint32_t b) {
+        if (!m_named[a] || !m_named[b])
+            return !m_named[a] && m_named[b];
+        return key(a) < key(b);
+    };
+    if (descending)
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return lower(b, a); });
+    else
+        std::stable_sort(rows.begin(), rows.end(), lower);
+}
+
+} // namespace zorbin
