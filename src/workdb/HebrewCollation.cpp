@@ -1,5 +1,7 @@
 #include "workdb/HebrewCollation.h"
 
+#include "workdb/AsciiRanks.h"
+
 #include <memory>
 #include <sqlite3.h>
 #include <unicode/uchar.h>
@@ -55,8 +57,11 @@ int compareFolded(const char *left, int leftLength, const char *right, int right
     return 0;
 }
 
-int compareUtf8(UCollator *collator, const char *left, int leftLength, const char *right, int rightLength)
+int compareUtf8(UCollator *collator, const AsciiRanks &ranks, const char *left, int leftLength,
+                const char *right, int rightLength)
 {
+    if (int order = 0; ranks.compare(left, leftLength, right, rightLength, &order))
+        return order;
     UErrorCode status = U_ZERO_ERROR;
     const UCollationResult order = ucol_strcollUTF8(collator, left, leftLength, right, rightLength, &status);
     if (U_SUCCESS(status) && order != UCOL_EQUAL)
@@ -64,15 +69,33 @@ int compareUtf8(UCollator *collator, const char *left, int leftLength, const cha
     return compareFolded(left, leftLength, right, rightLength);
 }
 
-int sqliteCompare(void *collator, int leftLength, const void *left, int rightLength, const void *right)
+// The short cut for ASCII texts, read once from a collator like those of the connections.
+const AsciiRanks &asciiRanks(const UCollator *collator)
 {
-    return compareUtf8(static_cast<UCollator *>(collator), static_cast<const char *>(left), leftLength,
-                       static_cast<const char *>(right), rightLength);
+    static const AsciiRanks ranks(collator);
+    return ranks;
 }
 
-void closeCollator(void *collator)
+// What the engine holds for the collation on a connection.
+struct Collation
 {
-    ucol_close(static_cast<UCollator *>(collator));
+    explicit Collation(CollatorHandle opened) : collator(std::move(opened)), ranks(asciiRanks(collator.get()))
+    {}
+
+    CollatorHandle collator;
+    const AsciiRanks &ranks;
+};
+
+int sqliteCompare(void *context, int leftLength, const void *left, int rightLength, const void *right)
+{
+    const auto *collation = static_cast<const Collation *>(context);
+    return compareUtf8(collation->collator.get(), collation->ranks, static_cast<const char *>(left),
+                       leftLength, static_cast<const char *>(right), rightLength);
+}
+
+void closeCollation(void *context)
+{
+    delete static_cast<Collation *>(context);
 }
 
 } // namespace
@@ -82,16 +105,17 @@ bool registerHebrewCollation(sqlite3 *connection, QString *error)
     CollatorHandle collator = openCollator(error);
     if (!collator)
         return false;
-    // On success SQLite owns the collator and closes it with the connection; on failure the
+    // On success SQLite owns the collation and deletes it with the connection; on failure the
     // destructor is not called, so the handle keeps it.
-    const int rc = sqlite3_create_collation_v2(connection, HebrewCollationName, SQLITE_UTF8, collator.get(),
-                                               &sqliteCompare, &closeCollator);
+    auto collation = std::make_unique<Collation>(std::move(collator));
+    const int rc = sqlite3_create_collation_v2(connection, HebrewCollationName, SQLITE_UTF8, collation.get(),
+                                               &sqliteCompare, &closeCollation);
     if (rc != SQLITE_OK) {
         if (error)
             *error = QString::fromUtf8(sqlite3_errmsg(connection));
         return false;
     }
-    collator.release();
+    collation.release();
     return true;
 }
 
@@ -101,7 +125,11 @@ int compareHebrew(const QString &left, const QString &right)
     return collator.compare(left.toUtf8(), right.toUtf8());
 }
 
-HebrewCollator::HebrewCollator() : m_collator(openCollator(nullptr).release()) {}
+HebrewCollator::HebrewCollator() : m_collator(openCollator(nullptr).release())
+{
+    if (m_collator)
+        m_ranks = &asciiRanks(m_collator);
+}
 
 HebrewCollator::~HebrewCollator()
 {
@@ -115,7 +143,7 @@ int HebrewCollator::compare(QByteArrayView left, QByteArrayView right) const
     const int rightLength = static_cast<int>(right.size());
     if (!m_collator)
         return compareFolded(left.data(), leftLength, right.data(), rightLength);
-    return compareUtf8(m_collator, left.data(), leftLength, right.data(), rightLength);
+    return compareUtf8(m_collator, *m_ranks, left.data(), leftLength, right.data(), rightLength);
 }
 
 void HebrewCollator::appendSortKey(QByteArrayView text, QByteArray &key) const

@@ -12,6 +12,8 @@ struct UCollator;
 
 namespace zorbin {
 
+class AsciiRanks;
+
 // The order and equality of every text in the working database: Hebrew order (ICU, locale
 // "he"), Latin letters without regard to their case, accents and vowel points significant.
 // Two texts are equal only when they differ in letter case at most: a Hebrew final letter and
@@ -47,7 +49,8 @@ public:
     void appendSortKey(QByteArrayView text, QByteArray &key) const;
 
 private:
-    UCollator *m_collator = nullptr; // null when ICU cannot open it: then the folded code points alone
+    UCollator *m_collator = nullptr;     // null when ICU cannot open it: then the folded code points alone
+    const AsciiRanks *m_ranks = nullptr; // set with the collator
     mutable std::vector<char16_t> m_characters; // a text being keyed, in UTF-16
     mutable std::vector<uint8_t> m_key = std::vector<uint8_t>(256);
 };

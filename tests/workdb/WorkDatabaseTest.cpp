@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <sqlite3.h>
 #include <unicode/uclean.h>
 
@@ -127,6 +128,32 @@ private Q_SLOTS:
             u"1"_s);
         const QString ordered = c.order < 0 ? left + u' ' + right : right + u' ' + left;
         QCOMPARE(column(u"SELECT ItemKey FROM tItems ORDER BY ItemKey"_s), c.order == 0 ? left : ordered);
+    }
+
+    // The comparison orders texts as their sort keys do (ICU's own keys), also where it takes its
+    // short cut for ASCII texts: short random texts of letters of either case, digits,
+    // punctuation, a control character and a Hebrew letter, so that ties are frequent.
+    void comparisonsAgreeWithSortKeys()
+    {
+        const HebrewCollator collator;
+        const QList<QByteArray> pieces = {" ", "-", ".", "_", "~", "@", "0",    "1",       "9",
+                                          "a", "A", "b", "B", "z", "'", "\x01", "\xd7\x90"};
+        std::mt19937 random(7);
+        auto text = [&] {
+            QByteArray made;
+            for (auto length = random() % 5; length > 0; --length)
+                made += pieces[static_cast<qsizetype>(random() % static_cast<unsigned>(pieces.size()))];
+            return made;
+        };
+        for (int i = 0; i < 20000; ++i) {
+            const QByteArray left = text(), right = text();
+            QByteArray leftKey, rightKey;
+            collator.appendSortKey(left, leftKey);
+            collator.appendSortKey(right, rightKey);
+            const int order = collator.compare(left, right);
+            QVERIFY2((order < 0) == (leftKey < rightKey) && (order == 0) == (leftKey == rightKey),
+                     (left + " / " + right).constData());
+        }
     }
 
     // Numbers stay numbers (an unsigned beyond the engine's whole numbers is a floating-point
