@@ -5,6 +5,7 @@
 #include "source/DatabaseFile.h"
 #include "source/OdbcTableReader.h"
 #include "source/SourceFaults.h"
+#include "source/SqliteRows.h"
 
 #include <QSqlError>
 
@@ -156,6 +157,27 @@ Result<QSqlQuery> SourceConnection::select(const QString &sql)
         const QString missing = m_jetFile ? missingTableOf(query.lastError()) : QString();
         if (missing.isEmpty() || m_copiedTables.contains(missing.toLower()))
             return Status::fault(sqlErrorText(query.lastError()));
+        if (Status copied = copyJetTable(missing); !copied)
+            return copied;
+    }
+}
+
+std::optional<Result<std::unique_ptr<SqliteRows>>> SourceConnection::selectRows(const QString &sql)
+{
+    sqlite3 *engine = sqliteEngine(database());
+    if (!engine)
+        return std::nullopt;
+    if (!isSingleSelect(sql))
+        return Status::fault(notSelectFault());
+    for (;;) {
+        auto rows = SqliteRows::run(engine, sql);
+        if (rows)
+            return rows;
+        // A Jet file's tables are copied when a statement first names them.
+        const QString text = rows.status().description().trimmed();
+        const QString missing = m_jetFile ? missingTableOf(text) : QString();
+        if (missing.isEmpty() || m_copiedTables.contains(missing.toLower()))
+            return Status::fault(text.isEmpty() ? sqlErrorText(QSqlError()) : text);
         if (Status copied = copyJetTable(missing); !copied)
             return copied;
     }

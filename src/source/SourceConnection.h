@@ -7,10 +7,12 @@
 #include <QSqlQuery>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace zorbin {
 
 class OdbcTableReader;
+class SqliteRows;
 
 // One open, read-only connection to the accounting database, made from the text that
 // buildConnectionString returns. No connection is kept between steps: each step opens its own,
@@ -46,6 +48,12 @@ public:
     // from the first, fields by name or position, a Null as a null QVariant. The query must be
     // destroyed before the connection.
     Result<QSqlQuery> select(const QString &sql);
+
+    // For a database file (SQLite, or the in-memory copy of a Jet file's tables): the
+    // statement's rows read straight through the engine, without a QVariant per value, refused
+    // as select() refuses them. Nothing for an ODBC connection. The rows must be destroyed
+    // before the connection.
+    std::optional<Result<std::unique_ptr<SqliteRows>>> selectRows(const QString &sql);
 
     // The database the statements run on (for a Jet file, the in-memory copy of its tables).
     QSqlDatabase database() const;

@@ -68,8 +68,13 @@ QString odbcOpenFault(const QString &driverText, const QString &odbcConnectionSt
 
 QString missingTableOf(const QSqlError &error)
 {
+    return missingTableOf(error.databaseText());
+}
+
+QString missingTableOf(const QString &engineText)
+{
     const QString prefix = QStringLiteral("no such table:");
-    const QString text = error.databaseText().trimmed();
+    const QString text = engineText.trimmed();
     if (!text.startsWith(prefix))
         return {};
     QString table = text.mid(prefix.size()).trimmed();

@@ -25,5 +25,7 @@ QString odbcOpenFault(const QString &driverText, const QString &odbcConnectionSt
 
 // The name of the table that a SQLite "no such table" error names; empty for any other error.
 QString missingTableOf(const QSqlError &error);
+// The same from the engine's own words.
+QString missingTableOf(const QString &engineText);
 
 } // namespace zorbin

@@ -15,35 +15,39 @@ const QString Shekel = QStringLiteral("ש\"ח");
 
 CopiedColumn asRead(const char *target, const char *source)
 {
-    return {QLatin1String(target), QLatin1String(source), {}};
+    return {QLatin1String(target), QLatin1String(source)};
 }
 
 CopiedColumn textOr(const char *target, const char *source, const QString &defaultText)
 {
-    return {QLatin1String(target), QLatin1String(source),
-            [defaultText](const QVariant &value, const QString &) {
-                return QVariant(textOrDefault(value, defaultText));
-            }};
+    return {QLatin1String(target), QLatin1String(source), CopiedColumn::Making::TextOr, defaultText};
 }
 
 CopiedColumn keyText()
 {
-    return {QStringLiteral("ItemKey"), QString(),
-            [](const QVariant &, const QString &key) { return QVariant(key); }};
+    return {QStringLiteral("ItemKey"), QString(), CopiedColumn::Making::KeyText};
+}
+
+CopiedColumn converted(const char *target, const char *source, CopiedColumn::Convert convert,
+                       bool readsSettings = false)
+{
+    return {QLatin1String(target), QLatin1String(source), CopiedColumn::Making::Converted, QString(),
+            std::move(convert),    readsSettings};
 }
 
 // The picture reference of picture source 1: the folder, a separator unless it ends in one (an
 // empty folder included), the key and the extension, the two boxes read for every row.
 CopiedColumn pictureByKey(const CatalogSettings &settings)
 {
-    return {QStringLiteral("ItemPic"), QString(),
-            [&settings](const QVariant &, const QString &key) {
-                QString folder = settings.pictureFolder;
-                if (!folder.endsWith(pathSeparator()))
-                    folder += pathSeparator();
-                return QVariant(folder + key + settings.pictureExtension);
-            },
-            true};
+    return converted(
+        "ItemPic", "",
+        [&settings](const QVariant &, const QString &key) {
+            QString folder = settings.pictureFolder;
+            if (!folder.endsWith(pathSeparator()))
+                folder += pathSeparator();
+            return QVariant(folder + key + settings.pictureExtension);
+        },
+        true);
 }
 
 } // namespace
@@ -60,19 +64,15 @@ Result<Finish> copyItems(RunContext &context, const QString &workDatabase)
     if (!statement)
         return statement.status();
     const bool pictureFromKey = settings.pictureSource == PictureSource::ItemKey;
-    CopyPlan plan{statement.value(),
-                  QStringLiteral("tItems"),
-                  {keyText(),
-                   textOr("ItemName", "ItemDesc", MissingText),
-                   asRead("ItemSort", "SortGroup"),
-                   asRead("Filter", "Filter"),
-                   textOr("Unit", "SalesUnit", MissingText),
-                   pictureFromKey ? pictureByKey(settings) : textOr("ItemPic", "PicFile", MissingText),
-                   {QStringLiteral("Include"), QString(),
-                    [](const QVariant &, const QString &) { return QVariant(WorkTrue); }},
-                   asRead("SellPrice", "Price"),
-                   textOr("SellCoin", "Currency", MissingText)},
-                  true};
+    CopyPlan plan{
+        statement.value(),
+        QStringLiteral("tItems"),
+        {keyText(), textOr("ItemName", "ItemDesc", MissingText), asRead("ItemSort", "SortGroup"),
+         asRead("Filter", "Filter"), textOr("Unit", "SalesUnit", MissingText),
+         pictureFromKey ? pictureByKey(settings) : textOr("ItemPic", "PicFile", MissingText),
+         converted("Include", "", [](const QVariant &, const QString &) { return QVariant(WorkTrue); }),
+         asRead("SellPrice", "Price"), textOr("SellCoin", "Currency", MissingText)},
+        true};
     return runCopyLoop(context, workDatabase, plan);
 }
 
@@ -110,11 +110,11 @@ Result<Finish> copyExtraNotes(RunContext &context, const QString &workDatabase, 
 Status copySortGroups(RunContext &context, const QString &workDatabase)
 {
     // A Null or empty name leaves SortName Null.
-    const CopiedColumn name{QStringLiteral("SortName"), QStringLiteral("SortCodeName"),
-                            [](const QVariant &value, const QString &) {
-                                const QString text = textOrDefault(value, QString());
-                                return text.isEmpty() ? QVariant() : QVariant(text);
-                            }};
+    const CopiedColumn name =
+        converted("SortName", "SortCodeName", [](const QVariant &value, const QString &) {
+            const QString text = textOrDefault(value, QString());
+            return text.isEmpty() ? QVariant() : QVariant(text);
+        });
     CopyPlan plan{buildSortGroupStatement(),
                   QStringLiteral("tItemSort"),
                   {asRead("ItemSort", "ItemSortCode"), name},

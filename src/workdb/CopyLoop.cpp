@@ -53,18 +53,35 @@ SourceColumns sourceColumns(const CopyPlan &plan)
 // `encode`: whether the texts are encoded here or when they are written (WorkValue::from).
 SourceReadAhead::Shaper shaperFor(const CopyPlan &plan, const SourceColumns &columns, bool encode)
 {
-    return [&plan, &columns, encode](std::span<const QVariant> read, std::span<WorkValue> row) {
-        const QString key = plan.itemLoop ? read[0].toString() : QString();
-        if (plan.itemLoop && key.isEmpty())
+    return [&plan, &columns, encode](std::span<const SourceValue> read, std::span<WorkValue> row) {
+        if (plan.itemLoop && read[0].isEmptyText())
             return;
-        static const QVariant none;
+        QString key; // made when a conversion needs it
+        bool keyMade = !plan.itemLoop;
         for (std::size_t i = 0; i < plan.columns.size(); ++i) {
             const CopiedColumn &column = plan.columns[i];
             if (column.readsSettings)
                 continue;
             const int position = columns.positions[i];
-            const QVariant &value = position >= 0 ? read[static_cast<std::size_t>(position)] : none;
-            row[i] = WorkValue::from(column.convert ? column.convert(value, key) : value, encode);
+            const SourceValue value =
+                position >= 0 ? read[static_cast<std::size_t>(position)] : SourceValue();
+            switch (column.making) {
+            case CopiedColumn::Making::AsRead:
+                row[i] = value.toWorkValue(encode);
+                break;
+            case CopiedColumn::Making::TextOr:
+                row[i] = value.isNull() ? WorkValue::from(column.text, encode) : value.textValue(encode);
+                break;
+            case CopiedColumn::Making::KeyText:
+                row[i] = read[0].textValue(encode);
+                break;
+            case CopiedColumn::Making::Converted:
+                if (!keyMade)
+                    key = read[0].toText();
+                keyMade = true;
+                row[i] = WorkValue::from(column.convert(value.toVariant(), key), encode);
+                break;
+            }
         }
     };
 }
@@ -116,6 +133,8 @@ Result<Finish> runCopyLoop(RunContext &context, const QString &workDatabase, con
     if (!work)
         return work.status();
     WorkDatabase &target = *work.value();
+    // The step's pages stay in memory until its commit.
+    target.setCacheSize(64);
     // One transaction for the step, committed however the step ends: what was written stays.
     if (Status begun = target.begin(); !begun)
         return begun;

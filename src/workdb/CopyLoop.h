@@ -13,16 +13,23 @@ namespace zorbin {
 struct RunContext;
 
 // One column of a collection step's target row: its name in the working table, the source
-// column it is made from (read by name; empty for none) and how (nothing: the value as read).
-// A conversion runs on the thread that reads the source, unless it reads the settings, which
-// belong to the step's thread.
+// column it is made from (read by name; empty for none) and how. A conversion runs on the
+// thread that reads the source, unless it reads the settings, which belong to the step's thread.
 struct CopiedColumn
 {
     using Convert = std::function<QVariant(const QVariant &sourceValue, const QString &keyText)>;
+    enum class Making {
+        AsRead,    // the value as read
+        TextOr,    // the value's text, or `text` for a Null
+        KeyText,   // the item's key as a text
+        Converted, // what `convert` makes of the value (as Qt's driver gives it) and the key
+    };
 
     QString target;
     QString source;
-    Convert convert;
+    Making making = Making::AsRead;
+    QString text = {};
+    Convert convert = {};
     bool readsSettings = false;
 };
 

@@ -1,6 +1,7 @@
 #include "workdb/SourceReadAhead.h"
 
 #include "source/SourceConnection.h"
+#include "source/SqliteRows.h"
 #include "workdb/SourceRowCount.h"
 
 #include <QSqlError>
@@ -12,9 +13,9 @@ namespace {
 constexpr std::size_t RowsPerBatch = 256;
 constexpr std::size_t BatchesAhead = 16;
 
-QString describeReadError(const QSqlError &error)
+QString describeReadError(const QString &engineText)
 {
-    const QString text = error.text().trimmed();
+    const QString text = engineText.trimmed();
     return text.isEmpty() ? QStringLiteral("שגיאה לא ידועה בקריאה מבסיס הנתונים של הנהלת החשבונות.") : text;
 }
 
@@ -41,34 +42,91 @@ SourceReadAhead::~SourceReadAhead()
 // The reading thread. The connection and its query live and die here.
 void SourceReadAhead::read()
 {
-    std::vector<WorkValue> batch;
     Result<std::unique_ptr<SourceConnection>> source = SourceConnection::open(m_connectionString);
     if (!source)
         return refuse(source.status());
     const std::int64_t total = m_countRows ? countSourceRows(*source.value(), m_statement) : 0;
+    const auto missing = [](const QString &column) {
+        return Status::fault(
+            QStringLiteral("בתוצאת השאילתה על בסיס הנתונים של הנהלת החשבונות חסר השדה %1.").arg(column));
+    };
+    std::vector<int> positions;
+    if (auto engineRows = source.value()->selectRows(m_statement)) {
+        if (!*engineRows)
+            return refuse(engineRows->status());
+        SqliteRows &rows = *engineRows->value();
+        for (const QString &column : m_columns) {
+            positions.push_back(rows.column(column));
+            if (positions.back() < 0)
+                return refuse(missing(column));
+        }
+        start(total);
+        return readRows(rows, positions);
+    }
     Result<QSqlQuery> rows = source.value()->select(m_statement);
     if (!rows)
         return refuse(rows.status());
-    std::vector<int> positions;
     const QSqlRecord record = rows->record();
     for (const QString &column : m_columns) {
         positions.push_back(record.indexOf(column));
         if (positions.back() < 0)
-            return refuse(Status::fault(
-                QStringLiteral("בתוצאת השאילתה על בסיס הנתונים של הנהלת החשבונות חסר השדה %1.").arg(column)));
+            return refuse(missing(column));
     }
+    start(total);
+    readRows(rows.value(), positions);
+}
+
+// The statement runs: the step may take rows.
+void SourceReadAhead::start(std::int64_t total)
+{
     {
         std::lock_guard lock(m_mutex);
         m_total = total;
         m_running = true;
     }
     m_changed.notify_all();
+}
 
+namespace {
+
+// The values of the current row, where the rows hold them.
+void takeRow(SqliteRows &rows, const std::vector<int> &positions, std::vector<QVariant> &,
+             std::vector<SourceValue> &read)
+{
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        read[i] = SourceValue::of(rows, positions[i]);
+}
+
+void takeRow(QSqlQuery &rows, const std::vector<int> &positions, std::vector<QVariant> &values,
+             std::vector<SourceValue> &read)
+{
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        values[i] = rows.value(positions[i]);
+        read[i] = SourceValue::of(values[i]);
+    }
+}
+
+Status failureOf(const SqliteRows &rows)
+{
+    return rows.status() ? Status::ok() : Status::fault(describeReadError(rows.status().description()));
+}
+
+Status failureOf(const QSqlQuery &rows)
+{
+    const QSqlError error = rows.lastError();
+    return error.isValid() ? Status::fault(describeReadError(error.text())) : Status::ok();
+}
+
+} // namespace
+
+template <typename Rows> void SourceReadAhead::readRows(Rows &rows, const std::vector<int> &positions)
+{
+    std::vector<WorkValue> batch;
     batch.reserve(RowsPerBatch * m_width);
-    std::vector<QVariant> read(positions.size());
-    while (rows->next()) {
-        for (std::size_t i = 0; i < positions.size(); ++i)
-            read[i] = rows->value(positions[i]);
+    std::vector<QVariant> values(positions.size());
+    std::vector<SourceValue> read(positions.size());
+    while (rows.next()) {
+        takeRow(rows, positions, values, read);
         batch.resize(batch.size() + m_width);
         m_shaper(read, std::span<WorkValue>(batch).last(m_width));
         if (batch.size() < RowsPerBatch * m_width)
@@ -78,8 +136,7 @@ void SourceReadAhead::read()
         if (m_cancelled)
             return;
     }
-    const QSqlError error = rows->lastError();
-    publish(batch, true, error.isValid() ? Status::fault(describeReadError(error)) : Status::ok());
+    publish(batch, true, failureOf(rows));
 }
 
 // The statement did not run: the connection, the statement or a column was refused.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Status.h"
+#include "workdb/SourceValue.h"
 #include "workdb/WorkValue.h"
 
 #include <QString>
@@ -31,12 +32,13 @@ class SourceReadAhead
 public:
     // Makes the `width` values of a target row from the values read, in the order of `columns`.
     // Runs on the reading thread: it must not touch anything the step's thread changes.
-    using Shaper = std::function<void(std::span<const QVariant> read, std::span<WorkValue> row)>;
+    using Shaper = std::function<void(std::span<const SourceValue> read, std::span<WorkValue> row)>;
 
     // Starts reading: opens a connection from `connectionString`, counts the statement's rows
     // first when `countRows` is set (see countSourceRows), runs the statement, reads the
-    // `columns` (by name, letter case aside) of every row and shapes them. The shaper must
-    // outlive the object.
+    // `columns` (by name, letter case aside) of every row and shapes them. A database file's
+    // rows are read straight from its engine (SourceConnection::selectRows), an ODBC
+    // connection's through Qt's SQL layer. The shaper must outlive the object.
     SourceReadAhead(QString connectionString, QString statement, QStringList columns, bool countRows,
                     std::size_t width, const Shaper &shaper);
     ~SourceReadAhead();
@@ -60,6 +62,10 @@ public:
 
 private:
     void read();
+    void start(std::int64_t total);
+    // Reads and shapes the rows of the statement, SqliteRows or a QSqlQuery, and publishes them
+    // in batches until the last or until the step no longer wants them.
+    template <typename Rows> void readRows(Rows &rows, const std::vector<int> &positions);
     void refuse(Status failure);
     void publish(std::vector<WorkValue> &batch, bool last, Status failure);
 

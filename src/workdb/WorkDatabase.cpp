@@ -1,6 +1,7 @@
 #include "workdb/WorkDatabase.h"
 
 #include "common/ConnectionName.h"
+#include "source/SqliteRows.h"
 #include "workdb/BooleanLiterals.h"
 #include "workdb/HebrewCollation.h"
 
@@ -18,14 +19,6 @@ QString describe(const QSqlError &error)
     const QString text =
         error.databaseText().trimmed().isEmpty() ? error.text().trimmed() : error.databaseText().trimmed();
     return text.isEmpty() ? QStringLiteral("שגיאה לא ידועה בבסיס הנתונים הזמני.") : text;
-}
-
-sqlite3 *sqliteHandle(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 } // namespace
@@ -54,11 +47,16 @@ Result<std::unique_ptr<WorkDatabase>> WorkDatabase::connect(const QString &path)
     if (!db.open())
         return Status::fault(QStringLiteral("לא ניתן לפתוח את בסיס הנתונים הזמני %1: %2")
                                  .arg(QDir::toNativeSeparators(path), describe(db.lastError())));
-    work->m_handle = sqliteHandle(db);
+    work->m_handle = sqliteEngine(db);
     QString error = QStringLiteral("the SQLite driver gives no handle");
     if (!work->m_handle || !registerHebrewCollation(work->m_handle, &error))
         return Status::fault(
             QStringLiteral("לא ניתן להגדיר את סדר המיון העברי בבסיס הנתונים הזמני: %1").arg(error));
+    // A scratch file that every collection makes anew: nothing waits for the disk to hold a
+    // commit (a process that ends leaves a whole file; a machine that stops may not, and the
+    // next collection makes it again), and sorts and statement journals stay in memory.
+    sqlite3_exec(work->m_handle, "PRAGMA synchronous = OFF; PRAGMA temp_store = MEMORY", nullptr, nullptr,
+                 nullptr);
     return work;
 }
 
@@ -87,6 +85,11 @@ Result<QSqlQuery> WorkDatabase::select(const QString &sql, bool forwardOnly)
     return query;
 }
 
+Result<std::unique_ptr<SqliteRows>> WorkDatabase::read(const QString &sql)
+{
+    return SqliteRows::run(m_handle, translateBooleanLiterals(sql));
+}
+
 WriteOutcome WorkDatabase::exec(const QString &sql)
 {
     QSqlQuery query(database());
@@ -94,6 +97,12 @@ WriteOutcome WorkDatabase::exec(const QString &sql)
         return {};
     const QSqlError error = query.lastError();
     return WriteOutcome::fromEngine(error.nativeErrorCode().toInt(), describe(error));
+}
+
+void WorkDatabase::setCacheSize(int megabytes)
+{
+    const QByteArray pragma = "PRAGMA cache_size = " + QByteArray::number(-1024 * megabytes);
+    sqlite3_exec(m_handle, pragma.constData(), nullptr, nullptr, nullptr);
 }
 
 Status WorkDatabase::begin()

@@ -13,6 +13,7 @@ struct sqlite3;
 namespace zorbin {
 
 class FileSystem;
+class SqliteRows;
 struct RunContext;
 
 // Creates the working database at workDatabasePath(): deletes the file of the previous run
@@ -49,6 +50,9 @@ public:
     // Runs a statement as its builder returns it (the catalog query, the selection list),
     // after translateBooleanLiterals(). A refusal's description is the engine's.
     Result<QSqlQuery> select(const QString &sql, bool forwardOnly = true);
+    // The same statement's rows read straight through the engine (SqliteRows), for readers of
+    // many rows. The rows must be destroyed before the WorkDatabase.
+    Result<std::unique_ptr<SqliteRows>> read(const QString &sql);
     // Runs a statement of our own that writes (an update of Include, an insert), with the
     // Boolean literals translated likewise. The outcome tells a duplicate key from the rest.
     WriteOutcome exec(const QString &sql);
@@ -59,6 +63,10 @@ public:
     Status begin();
     Status commit();
     bool inTransaction() const { return m_inTransaction; }
+
+    // How many megabytes of the file the connection may hold in memory (SQLite's own default
+    // is 2): a transaction that writes more than it holds writes pages out and reads them back.
+    void setCacheSize(int megabytes);
 
 private:
     WorkDatabase(QString connectionName, QString path);

@@ -57,8 +57,8 @@ const struct FailedItemStep
 };
 
 // Copies the first column's text.
-const SourceReadAhead::Shaper KeyOnly = [](std::span<const QVariant> read, std::span<WorkValue> row) {
-    row[0] = WorkValue::from(read[0]);
+const SourceReadAhead::Shaper KeyOnly = [](std::span<const SourceValue> read, std::span<WorkValue> row) {
+    row[0] = read[0].toWorkValue(true);
 };
 
 // Selects the entry of `itemData` in a list of the sales price and two others.
@@ -366,6 +366,45 @@ private Q_SLOTS:
         }
         QCOMPARE(rows, 9900);
         QVERIFY(source.readFailure());
+    }
+
+    // A database file's values are read from its engine, yet shaped as those of Qt's driver:
+    // numbers, Nulls, blobs, malformed UTF-8 and the non-character U+FFFF (both of which the
+    // engine's UTF-16 replaces) as the value, its text and whether that text is empty.
+    void engineValuesReadAsQtsDriverGivesThem()
+    {
+        if (m_odbc)
+            QSKIP("an ODBC connection is read through Qt's SQL layer");
+        const QString sql =
+            u"SELECT v FROM (SELECT NULL AS v UNION ALL SELECT 7 UNION ALL SELECT 2.5 UNION ALL "
+            "SELECT '' UNION ALL SELECT 'אב c' UNION ALL SELECT X'FF41' UNION ALL SELECT "
+            "CAST(X'41C3' AS TEXT) UNION ALL SELECT CAST(X'41EFBFBF' AS TEXT))"_s;
+        const SourceReadAhead::Shaper shapes = [](std::span<const SourceValue> read,
+                                                  std::span<WorkValue> row) {
+            row[0] = read[0].toWorkValue(true);
+            row[1] = read[0].textValue(true);
+            row[2] = WorkValue{std::int64_t{read[0].isEmptyText()}};
+            row[3] = WorkValue::from(read[0].toVariant(), false);
+        };
+        SourceReadAhead source(buildConnectionString(connectionTo(m_manyRows)), sql, {u"v"_s}, false, 4,
+                               shapes);
+        auto expected = SourceConnection::open(buildConnectionString(connectionTo(m_manyRows)));
+        QVERIFY(expected && source.waitUntilRunning());
+        auto query = expected.value()->select(sql);
+        QVERIFY(query);
+        int rows = 0;
+        for (; query->next(); ++rows) {
+            QVERIFY(source.next());
+            const QVariant value = query->value(0);
+            const WorkValue made[] = {WorkValue::from(value), WorkValue::from(QVariant(value.toString())),
+                                      WorkValue{std::int64_t{value.toString().isEmpty()}},
+                                      WorkValue::from(value, false)};
+            for (std::size_t i = 0; i < 4; ++i)
+                QVERIFY2(source.row()[i].value == made[i].value,
+                         qPrintable(u"row %1, shape %2"_s.arg(rows).arg(i)));
+        }
+        QCOMPARE(rows, 8);
+        QVERIFY(!source.next() && source.readFailure());
     }
 
     // Far more rows than are held ahead: the reader waits for room until it is stopped.
