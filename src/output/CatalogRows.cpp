@@ -2,44 +2,107 @@
 
 #include "output/CatalogQuery.h"
 #include "output/CatalogSnapshot.h"
+#include "source/SqliteRows.h"
 #include "workdb/WorkDatabase.h"
-#include "workdb/WorkQuery.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <mutex>
+#include <utility>
 
 namespace zorbin {
+namespace {
+
+// The rows kept by a reader of Reading::BeforePages for the next reader.
+struct KeptRows
+{
+    QString file;
+    QString statement;
+    QByteArray fileState;
+    std::unique_ptr<CatalogSnapshot> snapshot;
+};
+
+// The rows kept, behind the lock that guards them: the writers of a run may open rows on
+// another thread than the one before them.
+KeptRows &keptRows(std::unique_lock<std::mutex> &lock)
+{
+    static std::mutex mutex;
+    static KeptRows kept;
+    lock = std::unique_lock(mutex);
+    return kept;
+}
+
+KeptRows takeKeptRows()
+{
+    std::unique_lock<std::mutex> lock;
+    return std::exchange(keptRows(lock), KeptRows());
+}
+
+// The file's size, time of change and the engine's change counter (bytes 24 to 27 of its
+// header, which every write transaction's commit counts up): the same while nobody writes it.
+QByteArray fileState(const QString &path)
+{
+    const QFileInfo info(path);
+    QByteArray state = QByteArray::number(info.size()) + ' ' +
+                       QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' ';
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.seek(24))
+        state += file.read(4).toHex();
+    return state;
+}
+
+} // namespace
 
 Result<std::unique_ptr<CatalogRows>> CatalogRows::open(const QString &dbFile, const CatalogSettings &settings,
                                                        Reading reading)
 {
+    const QString sql = buildCatalogStatement(settings);
+    const QString file = QFileInfo(dbFile).absoluteFilePath();
+    const QByteArray state = fileState(file);
+    KeptRows kept = takeKeptRows();
     auto database = WorkDatabase::open(dbFile);
     if (!database)
         return database.status();
     std::unique_ptr<CatalogRows> rows(new CatalogRows);
     rows->m_database = std::move(database).value();
+    rows->m_file = file;
+    rows->m_statement = sql;
+    rows->m_fileState = state;
+    rows->m_keep = reading == Reading::BeforePages;
+    if (kept.snapshot && kept.file == file && kept.statement == sql && kept.fileState == state) {
+        rows->m_snapshot = std::move(kept.snapshot);
+        rows->m_count = rows->m_snapshot->rowCount();
+        return rows;
+    }
     WorkDatabase &work = *rows->m_database;
-    if (auto snapshot = CatalogSnapshot::take(work, settings, reading == Reading::Everything)) {
+    if (auto snapshot = CatalogSnapshot::take(work, settings)) {
         if (!*snapshot)
             return snapshot->status();
         rows->m_snapshot = std::move(*snapshot).value();
-        rows->m_count = reading == Reading::Everything ? rows->m_snapshot->rowCount() : 0;
+        rows->m_count = rows->m_snapshot->rowCount();
         return rows;
     }
-    const QString sql = buildCatalogStatement(settings);
     if (reading == Reading::Everything) {
-        auto counted =
-            WorkQuery::run(work, QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(")"));
+        auto counted = work.read(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(")"));
         if (!counted)
             return counted.status();
         counted.value()->next(); // a count has its one row, or failed at the start
         rows->m_count = counted.value()->integer(0);
     }
-    auto query = WorkQuery::run(work, sql);
+    auto query = work.read(sql);
     if (!query)
         return query.status();
     rows->m_query = std::move(query).value();
     return rows;
 }
 
-CatalogRows::~CatalogRows() = default;
+CatalogRows::~CatalogRows()
+{
+    if (m_keep && m_snapshot && m_status) {
+        std::unique_lock<std::mutex> lock;
+        keptRows(lock) = KeptRows{m_file, m_statement, m_fileState, std::move(m_snapshot)};
+    }
+}
 
 bool CatalogRows::next()
 {
@@ -77,7 +140,7 @@ bool CatalogRows::isNull(int column) const
 
 QStringView CatalogRows::text(int column) const
 {
-    if (m_snapshot ? m_snapshot->isText(m_position, column) : m_query->kind(column) == WorkQuery::Kind::Text)
+    if (m_snapshot ? m_snapshot->isText(m_position, column) : m_query->kind(column) == SqliteRows::Kind::Text)
         return m_snapshot ? m_snapshot->text(m_position, column) : m_query->text(column);
     m_number = value(column).toString();
     return m_number;

@@ -12,10 +12,10 @@ namespace zorbin {
 struct CatalogSettings;
 class CatalogSnapshot;
 class WorkDatabase;
-class WorkQuery;
+class SqliteRows;
 
 // The catalog items of a working database, in catalog order (buildCatalogStatement of the
-// settings), read forward once.
+// settings), read forward once. Used from one thread.
 //
 // From the working database's own tables the rows are taken whole at the start, without running
 // the statement (CatalogSnapshot: the same rows in the same order, read in a fraction of the
@@ -24,10 +24,15 @@ class WorkQuery;
 class CatalogRows
 {
 public:
-    // What the reader needs: every column and the number of rows, or only the picture
-    // references (the picture copying), for which the looked-up columns are not read where the
-    // rows are taken whole, nor the rows counted where the statement runs.
-    enum class Reading { Everything, PicturesOnly };
+    enum class Reading {
+        Everything, // every column, and the number of rows
+        // The picture copying, which the pages of the run follow: rows taken whole are kept,
+        // when these rows are destroyed, for the next open() of the same statement on the same
+        // file if the file has not changed (the pages then do not read them again; at most one
+        // set is kept, and any open() takes or drops it). Where the statement runs, the rows are
+        // not counted.
+        BeforePages,
+    };
 
     // Opens the working database file and reads or runs the catalog statement. Fails with the
     // engine's description when the file or the statement cannot be opened.
@@ -37,7 +42,7 @@ public:
     CatalogRows(const CatalogRows &) = delete;
     CatalogRows &operator=(const CatalogRows &) = delete;
 
-    // The number of rows; 0 for Reading::PicturesOnly.
+    // The number of rows; 0 for Reading::BeforePages.
     long long count() const { return m_count; }
 
     // Moves to the next row (the first at the first call). False after the last row and when
@@ -61,9 +66,13 @@ private:
 
     std::unique_ptr<WorkDatabase> m_database; // declared first: the rows go before it
     std::unique_ptr<CatalogSnapshot> m_snapshot;
-    std::unique_ptr<WorkQuery> m_query; // when the statement runs
+    std::unique_ptr<SqliteRows> m_query; // when the statement runs
     long long m_count = 0;
     long long m_position = -1; // in the snapshot
+    bool m_keep = false;       // the snapshot, for the next reader
+    QString m_file;            // of the working database, as opened
+    QString m_statement;       // the statement the rows are of
+    QByteArray m_fileState;    // what tells whether the file changed
     Status m_status;
     mutable QString m_number; // the text of a value that is not one
 };

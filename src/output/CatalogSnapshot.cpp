@@ -3,10 +3,10 @@
 #include "model/CatalogSettings.h"
 #include "output/CatalogQuery.h"
 #include "output/NameKeys.h"
+#include "source/SqliteRows.h"
 #include "workdb/HebrewCollation.h"
 #include "workdb/OwnTable.h"
 #include "workdb/WorkDatabase.h"
-#include "workdb/WorkQuery.h"
 
 #include <QHash>
 #include <algorithm>
@@ -20,14 +20,13 @@ using Value = CatalogSnapshot::Value;
 class SnapshotLoader
 {
 public:
-    SnapshotLoader(WorkDatabase &database, const CatalogSettings &settings, bool lookUp)
+    SnapshotLoader(WorkDatabase &database, const CatalogSettings &settings)
         : m_database(database), m_settings(settings), m_snapshot(new CatalogSnapshot)
     {
-        for (CatalogColumn &column : catalogColumns(settings)) {
+        m_columns = catalogColumns(settings);
+        for (const CatalogColumn &column : m_columns) {
             if (!column.table.isEmpty() && !m_tables.contains(column.table))
                 m_tables << column.table;
-            if (lookUp || column.table.isEmpty())
-                m_columns.push_back(std::move(column));
         }
         for (const CatalogColumn &column : m_columns)
             m_snapshot->m_names.push_back(column.name);
@@ -42,6 +41,9 @@ public:
             return std::nullopt;
         if (const Status read = readItems(); !read)
             return read;
+        // The names' keys are made on a second thread while this one looks values up.
+        if (m_byName)
+            m_names.start();
         for (const CatalogColumn &column : m_columns) {
             if (column.table.isEmpty() || m_lookedUp.contains(column.table))
                 continue;
@@ -57,16 +59,14 @@ public:
 
 private:
     // The tables the statement reads are the working database's own, and every item has a key:
-    // the engine then orders and matches exactly as the code below does, and a value left unread
-    // could not have failed the statement.
+    // the engine then orders and matches exactly as the code below does.
     bool applies()
     {
         for (const QString &table : m_tables) {
             if (!isOwnTable(m_database, table))
                 return false;
         }
-        auto unkeyed =
-            WorkQuery::run(m_database, QStringLiteral("SELECT 1 FROM tItems WHERE ItemKey Is Null"));
+        auto unkeyed = m_database.read(QStringLiteral("SELECT 1 FROM tItems WHERE ItemKey Is Null"));
         return unkeyed && !unkeyed.value()->next() && unkeyed.value()->status();
     }
 
@@ -105,22 +105,22 @@ private:
         return kept;
     }
 
-    Value valueOf(const WorkQuery &query, int column, bool shared = true)
+    Value valueOf(const SqliteRows &query, int column, bool shared = true)
     {
         Value value;
         switch (query.kind(column)) {
-        case WorkQuery::Kind::Null:
+        case SqliteRows::Kind::Null:
             break;
-        case WorkQuery::Kind::Integer:
+        case SqliteRows::Kind::Integer:
             value.type = Value::Integer;
             value.integer = query.integer(column);
             break;
-        case WorkQuery::Kind::Real:
+        case SqliteRows::Kind::Real:
             value.type = Value::Real;
             value.real = query.real(column);
             break;
-        case WorkQuery::Kind::Text:
-        case WorkQuery::Kind::Blob: {
+        case SqliteRows::Kind::Text:
+        case SqliteRows::Kind::Blob: {
             const QStringView text = query.text(column);
             value.type = Value::Text;
             value.characters = keep(text, shared);
@@ -146,7 +146,7 @@ private:
         const QString sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
                             QStringLiteral(" FROM tItems") + buildCatalogCondition(m_settings) +
                             (m_byName ? QString() : buildCatalogOrder(m_settings));
-        auto items = WorkQuery::run(m_database, sql);
+        auto items = m_database.read(sql);
         if (!items)
             return items.status();
         const int nameColumn = 2; // tItems.ItemName, after the row id and the key
@@ -179,17 +179,15 @@ private:
         QStringList select{QStringLiteral("ItemKey")};
         for (const int place : places)
             select << m_columns[static_cast<std::size_t>(place)].column;
-        auto items =
-            WorkQuery::run(m_database, QStringLiteral("SELECT rowid, ItemKey FROM tItems ORDER BY ItemKey"));
+        auto items = m_database.read(QStringLiteral("SELECT rowid, ItemKey FROM tItems ORDER BY ItemKey"));
         if (!items)
             return items.status();
-        auto found = WorkQuery::run(
-            m_database, QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
-                            QStringLiteral(" FROM ") + table + QStringLiteral(" ORDER BY ItemKey"));
+        auto found = m_database.read(QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
+                                     QStringLiteral(" FROM ") + table + QStringLiteral(" ORDER BY ItemKey"));
         if (!found)
             return found.status();
-        WorkQuery &item = *items.value();
-        WorkQuery &row = *found.value();
+        SqliteRows &item = *items.value();
+        SqliteRows &row = *found.value();
         bool haveItem = item.next();
         bool haveRow = row.next();
         while (haveItem && haveRow) {
@@ -225,14 +223,13 @@ private:
         QStringList select{QStringLiteral("ItemSort")};
         for (const int place : places)
             select << m_columns[static_cast<std::size_t>(place)].column;
-        auto found =
-            WorkQuery::run(m_database, QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
-                                           QStringLiteral(" FROM ") + table);
+        auto found = m_database.read(QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
+                                     QStringLiteral(" FROM ") + table);
         if (!found)
             return found.status();
         QHash<qint64, std::vector<Value>> groups;
         while (found.value()->next()) {
-            if (found.value()->kind(0) != WorkQuery::Kind::Integer)
+            if (found.value()->kind(0) != SqliteRows::Kind::Integer)
                 continue;
             std::vector<Value> &group = groups[found.value()->integer(0)];
             for (std::size_t i = 0; i < places.size(); ++i)
@@ -289,10 +286,10 @@ private:
     NameKeys m_names; // of the rows read, when they are sorted by name
 };
 
-std::optional<Result<std::unique_ptr<CatalogSnapshot>>>
-CatalogSnapshot::take(WorkDatabase &database, const CatalogSettings &settings, bool lookUp)
+std::optional<Result<std::unique_ptr<CatalogSnapshot>>> CatalogSnapshot::take(WorkDatabase &database,
+                                                                              const CatalogSettings &settings)
 {
-    return SnapshotLoader(database, settings, lookUp).load();
+    return SnapshotLoader(database, settings).load();
 }
 
 const Value &CatalogSnapshot::at(long long position, int column) const

@@ -28,15 +28,15 @@ class WorkDatabase;
 class CatalogSnapshot
 {
 public:
-    // The rows with the columns catalogColumns() lists, or with only the first three and those
-    // of tItems when `lookUp` is false. A read the engine refuses is a fault, with its words.
-    static std::optional<Result<std::unique_ptr<CatalogSnapshot>>>
-    take(WorkDatabase &database, const CatalogSettings &settings, bool lookUp);
+    // The rows with the columns catalogColumns() lists. A read the engine refuses is a fault,
+    // with its words.
+    static std::optional<Result<std::unique_ptr<CatalogSnapshot>>> take(WorkDatabase &database,
+                                                                        const CatalogSettings &settings);
 
     long long rowCount() const { return static_cast<long long>(m_order.size()); }
     const std::vector<QString> &columnNames() const { return m_names; }
 
-    // The values of the row at `position` in catalog order, as WorkQuery gives them.
+    // The values of the row at `position` in catalog order, as SqliteRows gives them.
     bool isNull(long long position, int column) const;
     bool isText(long long position, int column) const;
     QVariant value(long long position, int column) const;

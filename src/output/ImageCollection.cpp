@@ -20,7 +20,7 @@ namespace {
 // line shows the picture (the statement then has no ItemPic column).
 Result<QStringList> pictureReferences(const CatalogSettings &settings, const QString &dbFile)
 {
-    auto rows = CatalogRows::open(dbFile, settings, CatalogRows::Reading::PicturesOnly);
+    auto rows = CatalogRows::open(dbFile, settings, CatalogRows::Reading::BeforePages);
     if (!rows)
         return rows.status();
     QStringList references;

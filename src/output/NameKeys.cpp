@@ -6,6 +6,14 @@
 
 namespace zorbin {
 
+NameKeys::~NameKeys()
+{
+    // Keys not wanted any more: the second thread takes no further chunk.
+    m_nextChunk = m_chunks.size();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
 void NameKeys::add(QByteArrayView name)
 {
     m_names.append(name);
@@ -19,13 +27,30 @@ void NameKeys::addNone()
     m_named.push_back(false);
 }
 
-void NameKeys::finish(const HebrewCollator &collator)
+void NameKeys::start()
 {
-    m_chunks.resize((m_named.size() + ChunkRows - 1) / ChunkRows);
-    work(collator);
+    divide();
+    m_thread = std::thread([this] {
+        const HebrewCollator collator; // its own: a collator serves one thread
+        work(collator);
+    });
 }
 
-// Makes the keys of the chunks not made yet.
+void NameKeys::finish(const HebrewCollator &collator)
+{
+    if (!m_thread.joinable())
+        divide();
+    work(collator);
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void NameKeys::divide()
+{
+    m_chunks.resize((m_named.size() + ChunkRows - 1) / ChunkRows);
+}
+
+// Makes the keys of the chunks that neither thread has taken yet.
 void NameKeys::work(const HebrewCollator &collator)
 {
     for (std::size_t chunk = m_nextChunk++; chunk < m_chunks.size(); chunk = m_nextChunk++) {

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace zorbin {
@@ -10,15 +12,26 @@ namespace zorbin {
 class HebrewCollator;
 
 // The sort keys of the names of many rows (HebrewCollator::appendSortKey), for sorting the
-// rows by name: one key per name instead of a comparison of two names at every step of the sort.
+// rows by name: making a key costs as much as a few comparisons, so the keys are made on two
+// processor cores, the caller's and a thread of this object's own, while the caller may do
+// other work first.
+//
+// Used from one thread; the thread it starts ends with finish() or the object.
 class NameKeys
 {
 public:
+    NameKeys() = default;
+    ~NameKeys();
+    NameKeys(const NameKeys &) = delete;
+    NameKeys &operator=(const NameKeys &) = delete;
+
     // The name of the next row (UTF-8); a row without a name (Null) is lower than any other.
     void add(QByteArrayView name);
     void addNone();
 
-    // Makes the keys, after the last add().
+    // Starts making the keys on the second thread, after the last add().
+    void start();
+    // Makes keys on the calling thread too until all are made, and waits for the second thread.
     void finish(const HebrewCollator &collator);
 
     // Sorts row numbers (0 for the first name added) by their names, rows of equal names in the
@@ -33,6 +46,7 @@ private:
         std::vector<qsizetype> starts; // of each row's key, and the end of the last
     };
 
+    void divide(); // into chunks of rows, once
     void work(const HebrewCollator &collator);
     QByteArrayView key(std::uint32_t row) const;
 
@@ -40,7 +54,8 @@ private:
     std::vector<qsizetype> m_nameStarts{0};
     std::vector<bool> m_named;
     std::vector<Chunk> m_chunks;
-    std::size_t m_nextChunk = 0;
+    std::atomic<std::size_t> m_nextChunk{0};
+    std::thread m_thread;
 };
 
 } // namespace zorbin

@@ -354,7 +354,7 @@ private Q_SLOTS:
                 const auto work = WorkDatabase::open(db);
                 auto expected = work.value()->select(buildCatalogStatement(settings));
                 auto read = CatalogRows::open(db, settings);
-                auto pictures = CatalogRows::open(db, settings, CatalogRows::Reading::PicturesOnly);
+                auto pictures = CatalogRows::open(db, settings, CatalogRows::Reading::BeforePages);
                 QVERIFY(expected && read && pictures);
                 const int picture = pictures.value()->column(u"itempic"_qs);
                 long long count = 0;
@@ -376,6 +376,21 @@ private Q_SLOTS:
                 QVERIFY(count > 4);
             }
         }
+    }
+
+    // The rows that the picture copying leaves for the pages serve them only while the file is
+    // as it was: a change in between is read.
+    void keptRowsFollowTheFile()
+    {
+        const QString db = m_root.filePath(u"kept.db"_qs);
+        QVERIFY(makeItems(db, 3).isOk());
+        test::OutputContext output;
+        prepare(output, true);
+        QVERIFY(CatalogRows::open(db, output.settings, CatalogRows::Reading::BeforePages));
+        QVERIFY(WorkDatabase::open(db).value()->exec(u"UPDATE tItems SET ItemName = 'x'"_qs));
+        auto rows = CatalogRows::open(db, output.settings);
+        QVERIFY(rows && rows.value()->next());
+        QCOMPARE(rows.value()->text(rows.value()->column(u"ItemName"_qs)), u"x"_qs);
     }
 
     void noSixteenBitLimits()
