@@ -136,8 +136,8 @@ private Q_SLOTS:
     void comparisonsAgreeWithSortKeys()
     {
         const HebrewCollator collator;
-        const QList<QByteArray> pieces = {" ", "-", ".", "_", "~", "@", "0",    "1",       "9",
-                                          "a", "A", "b", "B", "z", "'", "\x01", "\xd7\x90"};
+        const QList<QByteArray> pieces = {" ", "-", ".", "_", "~", "@", "0", "1",    "9",
+                                          "a", "A", "b", "B", "z", "Z", "'", "\x01", "\xd7\x90"};
         std::mt19937 random(7);
         auto text = [&] {
             QByteArray made;
