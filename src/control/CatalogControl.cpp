@@ -2,6 +2,7 @@
 
 #include "model/GridSize.h"
 #include "model/UserPort.h"
+#include "model/VatRate.h"
 #include "output/OutputFolder.h"
 #include "platform/FileSystem.h"
 #include "workdb/WorkDatabasePath.h"
@@ -20,6 +21,7 @@ const QString MarkingRescanTitle = QStringLiteral("שימו לב");
 const QString NoItemsText = QStringLiteral(
     "אין בקטלוג פריטים: אף פריט אינו עונה על ההגדרות שנבחרו. יש לבדוק את טווח הפריטים ואת הפריטים המסומנים.");
 const QString NoItemsTitle = QStringLiteral("הקטלוג ריק");
+const QString WarningTitle = QStringLiteral("שים לב");
 const QString NoWorkDatabaseText = QStringLiteral(
     "עדיין לא נאספו פריטים: יש ללחוץ על \"בחירת פריטים...\" או לבטל את הסימון של בחירת הפריטים, ואז לנסות שוב.");
 
@@ -199,6 +201,10 @@ RunOutcome CatalogControl::makeCatalogWith(const std::function<RunOutcome(RunOut
     // A grid the catalog cannot use is named before anything is collected or deleted.
     if (const auto grid = readGridSize(m_settings); !grid)
         return fail(grid.status());
+    // A rate the settings page would not save (written by hand) costs no catalog: the run adds
+    // 18 % and says so.
+    if (vatRateProblem(m_settings.vatRate))
+        m_user.tell(unreadableVatRateWarning(m_settings.vatRate), WarningTitle, MessageIcon::Exclamation);
     BusyScope busy(*this);
     // A stop pressed while idle must not cut this run short.
     m_state.stopRequested = false;

@@ -2,6 +2,7 @@
 
 #include "common/Numbers.h"
 #include "model/CatalogSettings.h"
+#include "model/VatRate.h"
 #include "platform/Paths.h"
 
 #include <limits>
@@ -189,6 +190,20 @@ StoredOptionTable makeCatalogOptionTable()
         QStringLiteral("PriceField"), [](auto &s) -> auto & { return s.priceList1; }));
     t.push_back(listOption(
         QStringLiteral("PriceField2"), [](auto &s) -> auto & { return s.priceList2; }));
+    t.push_back(flagOption(
+        QStringLiteral("PriceVat1"), [](auto &s) -> auto & { return s.priceVat1; }));
+    t.push_back(flagOption(
+        QStringLiteral("PriceVat2"), [](auto &s) -> auto & { return s.priceVat2; }));
+    t.push_back(choiceOption<PriceRounding>(
+        QStringLiteral("PriceRound1"), 3, [](auto &s) -> auto & { return s.priceRounding1; }));
+    t.push_back(choiceOption<PriceRounding>(
+        QStringLiteral("PriceRound2"), 3, [](auto &s) -> auto & { return s.priceRounding2; }));
+    StoredOption vatRate = textOption(
+        QStringLiteral("VatRate"), QStringLiteral("18"), [](auto &s) -> auto & { return s.vatRate; });
+    vatRate.check = [](const CatalogSettings &s) { return vatRateProblem(s.vatRate); };
+    t.push_back(std::move(vatRate));
+    t.push_back(textOption(
+        QStringLiteral("MissingPriceText"), empty, [](auto &s) -> auto & { return s.missingPriceText; }));
     t.push_back(flagOption(
         QStringLiteral("UseExtraNote1"), [](auto &s) -> auto & { return s.collectNote1; }));
     t.push_back(flagOption(

@@ -4,6 +4,7 @@
 #include "model/ProgressMeter.h"
 #include "model/RunState.h"
 #include "model/SettingsPersistence.h"
+#include "model/VatRate.h"
 #include "platform/SettingsStore.h"
 #include "testutil/CaseTable.h"
 #include "testutil/MemorySettingsStore.h"
@@ -75,6 +76,24 @@ const struct
     {"rows not a number", "Rows", "abc", true, ""},
     {"band below zero", "TopPercent", "-1", true, "-1"},
     {"picture box zero", "ImageH", "0", true, "0"},
+    {"price with VAT", "PriceVat2", "1", true, "1"},
+    {"rounding, last choice", "PriceRound1", "2", true, "2"},
+    {"rounding, beyond", "PriceRound2", "3", false, "3"},
+};
+
+// The VAT rate as typed: hundredths of a percent, or -1 for a text that is no rate.
+const struct
+{
+    const char *name, *typed;
+    int hundredths;
+} VatRates[] = {
+    {"whole", "18", 1800},           {"one decimal", "17.5", 1750},
+    {"two decimals", "18.25", 1825}, {"none", "0", 0},
+    {"all", "100", 10000},           {"blanks around", " 17 ", 1700},
+    {"above all", "100.01", -1},     {"three decimals", "18.125", -1},
+    {"comma", "18,5", -1},           {"sign", "-1", -1},
+    {"exponent", "1e2", -1},         {"empty", "", -1},
+    {"percent sign", "18%", -1},
 };
 
 // Rows and columns are the only numbers a catalog cannot be made without; `problem` is a part of
@@ -113,7 +132,7 @@ class ModelTest : public QObject
 
 private Q_SLOTS:
     // A settings file that version 1.0 saved, every key in it, loads into the options and saves
-    // back byte for byte, with the one key added since: no stored value changes its text by
+    // back byte for byte, with the keys added since: no stored value changes its text by
     // passing through the options.
     void earlierSettingsFileSavesBackUnchanged()
     {
@@ -132,7 +151,11 @@ private Q_SLOTS:
             QCOMPARE(loaded.settings.lines[5].field, 4);
             QVERIFY(loaded.persistence.save().isOk());
         }
-        QCOMPARE(readFile(path), readFile(original).replace("Weight0=", "WebSections=1\nWeight0="));
+        QCOMPARE(readFile(path),
+                 readFile(original)
+                     .replace("PageSplit=", "MissingPriceText=\nPageSplit=")
+                     .replace("Rows=", "PriceRound1=0\nPriceRound2=0\nPriceVat1=0\nPriceVat2=0\nRows=")
+                     .replace("Weight0=", "VatRate=18\nWebSections=1\nWeight0="));
     }
 
     void storedTextForms_data() { addCaseRows(StoredTexts); }
@@ -200,6 +223,26 @@ private Q_SLOTS:
         settings.rows = 2;
         QVERIFY(persistence.save().isOk());
         QCOMPARE(store.writes, int(options.size() + cellFormatTable().size()));
+    }
+
+    // A rate is refused on save in words that name the field, and nothing is written; a run that
+    // reads such a rate anyway adds 18 %.
+    void vatRateAsTyped_data() { addCaseRows(VatRates); }
+    void vatRateAsTyped()
+    {
+        const auto &c = fetchCase(VatRates);
+        const QString typed = QLatin1String(c.typed);
+        QCOMPARE(vatHundredthsOf(typed).value_or(-1), c.hundredths);
+        MemorySettingsStore store;
+        Loaded loaded(store);
+        loaded.settings.vatRate = typed;
+        const Status saved = loaded.persistence.save();
+        QCOMPARE(saved.isOk(), c.hundredths >= 0);
+        if (!saved) {
+            QVERIFY2(saved.description().contains(u"\"שיעור מע\"מ (%)\""_qs),
+                     qPrintable(saved.description()));
+            QCOMPARE(store.writes, 0);
+        }
     }
 
     void gridOfTheOptions_data() { addCaseRows(Grids); }
