@@ -73,11 +73,15 @@ Status ItemCell::writeValue(Windows1255Writer &page, const Line &line, const Cat
         page.writeEncoded(line.start);
         page.writeEncoded(pictureElement(value));
     } else if (field.isPrice()) {
-        const auto amount = numberOrZero(value);
-        if (!amount)
-            return amount.status();
+        const Result<ShownPrice> price = m_layout.prices.shown(field, value);
+        if (!price)
+            return price.status();
         page.writeEncoded(line.start);
-        page.write(formatAmount(amount.value(), m_separators));
+        if (!price->amount) {
+            page.writeEscaped(m_layout.prices.missingText());
+            return Status::ok();
+        }
+        page.write(formatAmount(*price->amount, m_separators));
         page.write(u" ");
         if (const QVariant coin = m_rows.value(line.coin); !coin.isNull())
             page.writeEscaped(coin.toString());

@@ -32,11 +32,11 @@ public:
     explicit PriceRules(const CatalogSettings &settings);
 
     // The price a line of `field` (a price field) shows for `stored`, the working database's
-    // value: null or zero (or no finite number) is a missing price, which shows the missing-price text when the
-    // settings give one and 0.00 otherwise. With VAT, the amount is the stored one times
-    // (1 + rate / 100), in decimal; it is then rounded once: to cents, to a whole amount, or up
-    // to the next amount ending in .90, as the line's rounding says. An amount of zero or below
-    // is rounded to cents only. A stored text that is not a number fails, quoting it.
+    // value: null or zero (or no finite number) is a missing price, which shows the missing-price text when
+    // the settings give one and 0.00 otherwise. With VAT, the amount is the stored one times (1 + rate /
+    // 100), in decimal; it is then rounded once: to cents, to a whole amount, or up to the next amount ending
+    // in .90, as the line's rounding says. An amount of zero or below is rounded to cents only. A stored text
+    // that is not a number fails, quoting it.
     Result<ShownPrice> shown(const CatalogField &field, const QVariant &stored) const;
 
     // The text that stands for a missing price; empty when such a price shows 0.00.

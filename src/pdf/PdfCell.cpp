@@ -106,10 +106,12 @@ Result<QString> PdfCell::valueText(const Line &line) const
 {
     const QVariant value = m_rows.value(line.value);
     if (line.line->field.isPrice()) {
-        const Result<double> amount = numberOrZero(value);
-        if (!amount)
-            return amount.status();
-        QString text = formatAmount(amount.value(), m_separators);
+        const Result<ShownPrice> price = m_layout.prices.shown(line.line->field, value);
+        if (!price)
+            return price.status();
+        if (!price->amount)
+            return m_layout.prices.missingText();
+        QString text = formatAmount(*price->amount, m_separators);
         if (const QVariant coin = m_rows.value(line.coin); !coin.isNull())
             text += QLatin1Char(' ') + coin.toString();
         return text;

@@ -46,6 +46,7 @@ Result<PdfLayout> readPdfLayout(const CatalogSettings &settings)
     layout.topTitle = pages->topTitle;
     layout.topTitle2 = pages->topTitle2;
     layout.bottomTitle = pages->bottomTitle;
+    layout.prices = pages->prices;
     for (const UsedLine &used : pages->lines) {
         PdfLine line;
         line.field = used.field;

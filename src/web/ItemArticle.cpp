@@ -21,9 +21,9 @@ void appendEscaped(QByteArray &out, const QString &text)
 } // namespace
 
 ItemArticle::ItemArticle(const SiteLayout &layout, const CatalogRows &rows, Separators separators)
-    : m_rows(rows), m_separators(std::move(separators)), m_key(rows.column(QStringLiteral("ItemKey"))),
-      m_name(rows.column(QStringLiteral("ItemName"))), m_sort(rows.column(QStringLiteral("ItemSort"))),
-      m_picture(rows.column(QStringLiteral("ItemPic")))
+    : m_rows(rows), m_separators(std::move(separators)), m_prices(layout.prices),
+      m_key(rows.column(QStringLiteral("ItemKey"))), m_name(rows.column(QStringLiteral("ItemName"))),
+      m_sort(rows.column(QStringLiteral("ItemSort"))), m_picture(rows.column(QStringLiteral("ItemPic")))
 {
     for (const SiteLine &line : layout.lines) {
         Line prepared;
@@ -67,13 +67,17 @@ Status ItemArticle::write(const Thumbnail *picture, QByteArray &article, QByteAr
             article += line.start;
             writePicture(picture, nameText, article);
         } else if (line.field.isPrice()) {
-            const auto amount = numberOrZero(value);
-            if (!amount)
-                return amount.status();
+            const Result<ShownPrice> price = m_prices.shown(line.field, value);
+            if (!price)
+                return price.status();
             article += line.start;
-            article += "<bdi>" + formatAmount(amount.value(), m_separators).toUtf8() + "</bdi> ";
-            if (const QVariant coin = m_rows.value(line.coin); !coin.isNull())
-                appendEscaped(article, coin.toString());
+            if (!price->amount) {
+                appendEscaped(article, m_prices.missingText());
+            } else {
+                article += "<bdi>" + formatAmount(*price->amount, m_separators).toUtf8() + "</bdi> ";
+                if (const QVariant coin = m_rows.value(line.coin); !coin.isNull())
+                    appendEscaped(article, coin.toString());
+            }
         } else if (value.isNull()) {
             article += line.start;
             article += "&nbsp;";

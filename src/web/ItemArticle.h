@@ -2,6 +2,7 @@
 
 #include "common/Status.h"
 #include "model/CatalogField.h"
+#include "output/ShownPrice.h"
 #include "platform/ValueFormat.h"
 
 #include <QByteArray>
@@ -53,6 +54,7 @@ private:
 
     const CatalogRows &m_rows;
     Separators m_separators;
+    PriceRules m_prices;
     std::vector<Line> m_lines; // one per used line
     int m_key = -1;
     int m_name = -1;

@@ -54,6 +54,7 @@ Result<SiteLayout> SiteLayout::read(const CatalogSettings &settings)
     layout.topTitle = page->topTitle;
     layout.topTitle2 = page->topTitle2;
     layout.bottomTitle = page->bottomTitle;
+    layout.prices = page->prices;
     for (const UsedLine &line : page->lines)
         layout.lines.push_back({line.index, line.field, line.caption,
                                 lookOf(settings.lines[static_cast<std::size_t>(line.index)].format)});

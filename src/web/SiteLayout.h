@@ -2,6 +2,7 @@
 
 #include "common/Status.h"
 #include "model/CatalogField.h"
+#include "output/ShownPrice.h"
 
 #include <QSize>
 #include <QString>
@@ -51,6 +52,7 @@ struct SiteLayout
     QString topTitle2;
     QString bottomTitle;
     std::vector<SiteLine> lines; // the used lines in index order
+    PriceRules prices;           // how the price lines show their prices
 
     long long itemsPerPage() const { return static_cast<long long>(rows) * columns; }
 
