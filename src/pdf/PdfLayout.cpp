@@ -25,6 +25,14 @@ PdfTextFormat formatOf(const CellFormat &format)
     return pdf;
 }
 
+// The web catalog's address. The setting comes with the web catalog's own change; until it is
+// there, the catalog has none.
+QString siteAddressOf(const CatalogSettings &settings)
+{
+    Q_UNUSED(settings);
+    return {};
+}
+
 } // namespace
 
 Result<PdfLayout> readPdfLayout(const CatalogSettings &settings)
@@ -53,6 +61,9 @@ Result<PdfLayout> readPdfLayout(const CatalogSettings &settings)
         line.format = formatOf(settings.lines[static_cast<std::size_t>(used.index)].format);
         layout.lines.push_back(line);
     }
+    layout.sections = settings.webSections;
+    layout.cover = layout.sections; // the cover's own check box comes with the new option names
+    layout.siteAddress = siteAddressOf(settings);
     return layout;
 }
 

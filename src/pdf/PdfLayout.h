@@ -57,6 +57,9 @@ struct PdfLayout
     QString topTitle2;
     QString bottomTitle;
     std::vector<PdfLine> lines; // the used lines in index order
+    bool sections = false;      // the items in sections by sort group, as the web catalog shows them
+    bool cover = false;         // with sections: a cover before the contents
+    QString siteAddress;        // where the web catalog lives; empty: no QR codes or links to it
 
     long long cellsPerPage() const { return static_cast<long long>(rows) * columns; }
     bool pictureSizes() const { return pictureWidthPx > 0 && pictureHeightPx > 0; }

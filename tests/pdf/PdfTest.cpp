@@ -177,6 +177,7 @@ class PdfTest : public QObject
         settings.rows = gridRows;
         settings.columns = gridColumns;
         settings.frameItems = true;
+        settings.webSections = false;
         settings.topPercent = TopPercent;
         settings.bottomPercent = BottomPercent;
         settings.topTitle = u"קטלוג <b>בדיקה</b>"_s;
@@ -226,8 +227,9 @@ private Q_SLOTS:
         QCOMPARE(out.user.fillWidth, 0); // a run that ends puts the bar back
     }
 
-    // The demo's first page as pdftotext lays it out, against the text beside this test (after a
-    // deliberate change ZORBIN_UPDATE_GOLDEN=1 rewrites it: review the diff); its pictures; the page sizes.
+    // The demo's first section page (after the cover and the contents) as pdftotext lays it out,
+    // against the text beside this test (after a deliberate change ZORBIN_UPDATE_GOLDEN=1 rewrites
+    // it: review the diff); its pictures; the page sizes.
     void demoCatalog()
     {
         const auto cli = [](const QStringList &arguments) {
@@ -239,8 +241,9 @@ private Q_SLOTS:
         const auto [exitCode, out] = cli({u"--out"_s, pdf});
         QCOMPARE(exitCode, 0);
         QCOMPARE(QString::fromUtf8(out).trimmed(), QDir::toNativeSeparators(pdf));
-        const QByteArray text = run(u"pdftotext"_s, {u"-layout"_s, u"-l"_s, u"1"_s, pdf, u"-"_s}).second;
-        const QString expected = QStringLiteral(ZORBIN_SOURCE_DIR "/tests/pdf/demo-first-page.txt");
+        const QByteArray text =
+            run(u"pdftotext"_s, {u"-layout"_s, u"-f"_s, u"3"_s, u"-l"_s, u"3"_s, pdf, u"-"_s}).second;
+        const QString expected = QStringLiteral(ZORBIN_SOURCE_DIR "/tests/pdf/demo-section-page.txt");
         if (qEnvironmentVariableIsSet("ZORBIN_UPDATE_GOLDEN"))
             writeFile(expected, text);
         QCOMPARE(QString::fromUtf8(text), QString::fromUtf8(readFile(expected)));
