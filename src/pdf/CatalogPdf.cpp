@@ -71,12 +71,14 @@ Result<QHash<QString, int>> pictureUses(const RowsOpener &open, const PdfLayout 
     return uses;
 }
 
-// A file of the run: where it goes, what it holds, and how its rows are read.
+// A file of the run: where it goes, what it holds, and how its rows are read (for the count of
+// each picture's items, in any order).
 struct Job
 {
     QString file;
     PdfDocumentPlan plan;
     RowsOpener open;
+    RowsOpener openForCount;
 };
 
 QString cannotWrite(const QString &file, const QString &reason)
@@ -110,6 +112,7 @@ std::vector<Job> sectionJobs(const PdfRequest &request, const PdfLayout &layout,
     whole.plan.items = catalog->keys.size();
     whole.plan.webPlace = placeOf(0);
     whole.open = opener(0, whole.plan.items);
+    whole.openForCount = [&request, &settings] { return CatalogRows::open(request.dbFile, settings); };
     jobs.push_back(std::move(whole));
     if (!request.perSection)
         return jobs;
@@ -125,6 +128,7 @@ std::vector<Job> sectionJobs(const PdfRequest &request, const PdfLayout &layout,
         own.plan.items = section.count;
         own.plan.webPlace = placeOf(section.first);
         own.open = opener(section.first, section.count);
+        own.openForCount = own.open;
         jobs.push_back(std::move(own));
     }
     return jobs;
@@ -156,6 +160,7 @@ Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &reques
         Job whole;
         whole.file = request.file;
         whole.open = [&request, &context] { return openPdfRows(request.dbFile, context.settings); };
+        whole.openForCount = whole.open;
         Result<std::unique_ptr<CatalogRows>> rows = whole.open();
         if (!rows)
             return rows.status();
@@ -185,7 +190,7 @@ Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &reques
         return written;
     };
     for (const Job &job : jobs) {
-        Result<QHash<QString, int>> uses = pictureUses(job.open, layout.value());
+        Result<QHash<QString, int>> uses = pictureUses(job.openForCount, layout.value());
         if (!uses)
             return uses.status();
         Result<std::unique_ptr<CatalogRows>> rows = job.open();

@@ -10,6 +10,7 @@
 #include "pdf/PdfLayout.h"
 #include "pdf/PdfPage.h"
 #include "pdf/PdfQrCode.h"
+#include "pdf/PdfQrPages.h"
 #include "pdf/PdfUnits.h"
 #include "pdf/SiteLink.h"
 
@@ -192,6 +193,8 @@ private:
         setInformation();
 
         const int keyColumn = m_rows.column(QStringLiteral("ItemKey"));
+        if (!m_layout.siteAddress.isEmpty())
+            m_codes.emplace(PdfQrPages::threadsForRun());
         long long pageIndex = 0;
         const auto nextPage = [&]() -> Status {
             if (pageIndex > 0 && !writer.newPage())
@@ -258,9 +261,16 @@ private:
                         }
                     }
                 }
+                if (m_codes)
+                    m_codes->add(static_cast<int>(pageIndex - 1), std::move(m_pageCodes));
+                m_pageCodes.clear();
             }
         }
         figures(cell, pageIndex);
+        if (m_codes) {
+            for (PdfQrPages::Page &codes : m_codes->take())
+                m_drawn.marks.overlays.push_back({codes.page, std::move(codes.content)});
+        }
         return PdfFinishEnd::Done;
     }
 
@@ -273,14 +283,17 @@ private:
         marks.created = m_runTime;
     }
 
+    // The item's link and QR code to its place on the site.
     void markItem(const PdfCell &cell, const PageSpace &space, long long index, int keyColumn, long long page)
     {
         if (m_layout.siteAddress.isEmpty())
             return;
         const QByteArray address = siteLink(m_layout.siteAddress, m_plan.webPlace(index),
                                             m_layout.cellsPerPage(), m_rows.value(keyColumn).toString());
-        m_drawn.marks.items.push_back(
-            {static_cast<int>(page), space(cell.nameArea()), space(cell.codeArea()), address});
+        if (!cell.nameArea().isEmpty())
+            m_drawn.marks.addressLinks.push_back({static_cast<int>(page), space(cell.nameArea()), address});
+        if (!cell.codeArea().isEmpty())
+            m_pageCodes.emplace_back(address, space(cell.codeArea()));
     }
 
     void figures(const PdfCell &cell, long long pages)
@@ -318,7 +331,9 @@ private:
     PdfProgress &m_progress;
     const QString &m_shownName;
     DrawnDocument m_drawn;
-    std::size_t m_linesDone = 0; // contents lines drawn so far
+    std::size_t m_linesDone = 0;               // contents lines drawn so far
+    std::optional<PdfQrPages> m_codes;         // with the site's address: the items' QR codes
+    std::vector<PdfQrPages::Code> m_pageCodes; // the codes of the page being drawn
 };
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "pdf/PdfFinishing.h"
 
 #include "pdf/PdfMarks.h"
-#include "pdf/PdfQrCode.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,7 +8,10 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QSet>
+#include <array>
+#include <cmath>
 #include <exception>
+#include <map>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -61,12 +63,6 @@ QPDFObjectHandle textString(const QString &text)
     return QPDFObjectHandle::newUnicodeString(utf8(text));
 }
 
-QPDFObjectHandle rectangle(const QRectF &area)
-{
-    return QPDFObjectHandle::newArray(
-        QPDFObjectHandle::Rectangle(area.left(), area.top(), area.right(), area.bottom()));
-}
-
 // A date as the document information keeps it: D:YYYYMMDDHHmmSS and the offset from UTC.
 std::string pdfDate(const QDateTime &when)
 {
@@ -77,17 +73,6 @@ std::string pdfDate(const QDateTime &when)
                                            .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
                                            .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));
     return utf8(QStringLiteral("D:") + when.toString(QStringLiteral("yyyyMMddHHmmss")) + zone);
-}
-
-// A stream compressed as Flate, so that the content waiting to be written takes little memory.
-QPDFObjectHandle flateStream(QPDF &pdf, const QByteArray &data)
-{
-    QPDFObjectHandle stream = pdf.newStream();
-    // qCompress puts the length in four bytes before the zlib stream.
-    const QByteArray compressed = qCompress(data).mid(4);
-    stream.replaceStreamData(std::string(compressed.constData(), static_cast<std::size_t>(compressed.size())),
-                             QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
-    return stream;
 }
 
 class Finishing
@@ -109,42 +94,33 @@ public:
             annotation.replaceKey("/Dest", destination(link.target));
             addAnnotation(link.page, annotation);
         }
-        for (const PdfMarks::ItemMark &item : m_marks.items) {
-            if (!hasPage(item.page) || item.name.isEmpty())
+        for (const PdfMarks::AddressLink &link : m_marks.addressLinks) {
+            if (!hasPage(link.page) || link.area.isEmpty())
                 continue;
             QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
-            action.replaceKey("/S", QPDFObjectHandle::newName("/URI"));
-            action.replaceKey("/URI", QPDFObjectHandle::newString(item.address.toStdString()));
-            QPDFObjectHandle annotation = linkAnnotation(item.name);
+            action.replaceKey("/S", m_uriName);
+            action.replaceKey("/URI", QPDFObjectHandle::newString(link.address.toStdString()));
+            QPDFObjectHandle annotation = linkAnnotation(link.area);
             annotation.replaceKey("/A", action);
-            addAnnotation(item.page, annotation);
+            addAnnotation(link.page, annotation);
         }
     }
 
-    // Each page's codes in one content stream after the page's own, which is wrapped in q/Q so
-    // that the codes start from the page's default graphics state.
-    void addQrCodes()
+    // Each overlay in a content stream after the page's own, which is wrapped in q/Q so that the
+    // overlay starts from the page's default graphics state.
+    void addOverlays()
     {
-        QByteArray drawings;
-        int page = -1;
-        const auto flush = [&] {
-            if (!drawings.isEmpty() && hasPage(page)) {
-                m_pages[static_cast<std::size_t>(page)].addPageContents(m_pdf.newStream(std::string("q\n")),
-                                                                        true);
-                m_pages[static_cast<std::size_t>(page)].addPageContents(flateStream(m_pdf, "Q\n" + drawings),
-                                                                        false);
-            }
-            drawings.clear();
-        };
-        for (const PdfMarks::ItemMark &item : m_marks.items) {
-            if (item.page != page) {
-                flush();
-                page = item.page;
-            }
-            if (!item.code.isEmpty())
-                drawings += qrCodeDrawing(item.address, item.code);
+        for (const PdfMarks::Overlay &overlay : m_marks.overlays) {
+            if (!hasPage(overlay.page) || overlay.content.isEmpty())
+                continue;
+            QPDFPageObjectHelper &page = m_pages[static_cast<std::size_t>(overlay.page)];
+            page.addPageContents(m_pdf.newStream(std::string("q\n")), true);
+            QPDFObjectHandle stream = m_pdf.newStream();
+            stream.replaceStreamData(
+                std::string(overlay.content.constData(), static_cast<std::size_t>(overlay.content.size())),
+                QPDFObjectHandle::newName("/FlateDecode"), QPDFObjectHandle::newNull());
+            page.addPageContents(stream, false);
         }
-        flush();
     }
 
     void addOutline()
@@ -236,15 +212,30 @@ private:
 
     QPDFObjectHandle destination(int page)
     {
-        return QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
-            m_pages[static_cast<std::size_t>(page)].getObjectHandle(), QPDFObjectHandle::newName("/Fit")});
+        return QPDFObjectHandle::newArray(
+            std::vector<QPDFObjectHandle>{m_pages[static_cast<std::size_t>(page)].getObjectHandle(), m_fit});
+    }
+
+    // An area in whole points, rounded outwards; areas of the same corners share one array.
+    QPDFObjectHandle rectangle(const QRectF &area)
+    {
+        const std::array<int, 4> corners{
+            static_cast<int>(std::floor(area.left())), static_cast<int>(std::floor(area.top())),
+            static_cast<int>(std::ceil(area.right())), static_cast<int>(std::ceil(area.bottom()))};
+        auto known = m_rectangles.find(corners);
+        if (known == m_rectangles.end()) {
+            std::vector<QPDFObjectHandle> numbers;
+            for (const int corner : corners)
+                numbers.push_back(QPDFObjectHandle::newInteger(corner));
+            known = m_rectangles.emplace(corners, QPDFObjectHandle::newArray(numbers)).first;
+        }
+        return known->second;
     }
 
     QPDFObjectHandle linkAnnotation(const QRectF &area)
     {
         QPDFObjectHandle annotation = QPDFObjectHandle::newDictionary();
-        annotation.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
-        annotation.replaceKey("/Subtype", QPDFObjectHandle::newName("/Link"));
+        annotation.replaceKey("/Subtype", m_linkName);
         annotation.replaceKey("/Rect", rectangle(area));
         annotation.replaceKey("/Border", m_noBorder);
         return annotation;
@@ -265,6 +256,13 @@ private:
     const PdfMarks &m_marks;
     std::vector<QPDFPageObjectHelper> m_pages;
     QPDFObjectHandle m_noBorder;
+    // A catalog has a link for every item: the objects that links share are made once, and
+    // qpdf writes a shared direct object wherever it stands. (Each object qpdf holds costs a few
+    // hundred bytes; made for every link, they took 3 KB a link.)
+    QPDFObjectHandle m_linkName = QPDFObjectHandle::newName("/Link");
+    QPDFObjectHandle m_uriName = QPDFObjectHandle::newName("/URI");
+    QPDFObjectHandle m_fit = QPDFObjectHandle::newName("/Fit");
+    std::map<std::array<int, 4>, QPDFObjectHandle> m_rectangles; // by their corners in whole points
 };
 
 } // namespace
@@ -283,7 +281,7 @@ Result<PdfFinishEnd> finishPdf(const QString &drawn, const PdfMarks &marks, int 
         {
             Finishing finishing(pdf, marks);
             finishing.addLinks();
-            finishing.addQrCodes();
+            finishing.addOverlays();
             finishing.addOutline();
             finishing.setInformation();
             if (jpegQuality > 0)

@@ -15,8 +15,8 @@ struct PdfMarks;
 enum class PdfFinishEnd { Done, Stopped };
 
 // Finishes a PDF that Qt wrote at `drawn`: adds the outline of `marks` (shown when the file
-// opens), its links (to pages, and to addresses over the items' names), its items' QR codes,
-// its document information (title, author, subject, creation date) and language, and, when
+// opens), its links (to pages, and to addresses over the items' names), its overlays (the
+// items' QR codes), its document information (title, author, subject, creation date) and language, and, when
 // `jpegQuality` is above 0, stores again at that quality each picture stored as JPEG, where
 // that is smaller. The pages are otherwise copied as they are, and the result is written to
 // `out`, which the caller commits or discards.

@@ -8,10 +8,10 @@
 
 namespace zorbin {
 
-// What a PDF catalog holds beyond what Qt draws: its outline, its links, its QR codes and its
-// document information, gathered while the pages are drawn and added to the file afterwards
-// (see finishPdf). Pages are numbered from 0; areas are in the page's default user space
-// (points, x to the right and y up from the page's bottom left corner; a QRectF's "top" is
+// What a PDF catalog holds beyond what Qt draws: its outline, its links, what is drawn over its
+// pages (the items' QR codes) and its document information, gathered while the pages are drawn
+// and added to the file afterwards (see finishPdf). Pages are numbered from 0; areas are in the page's
+// default user space (points, x to the right and y up from the page's bottom left corner; a QRectF's "top" is
 // the area's lower edge).
 struct PdfMarks
 {
@@ -28,14 +28,19 @@ struct PdfMarks
         QRectF area;
         int target = 0;
     };
-    // An item's place on the site: a link over its name and a QR code; either area may be
-    // empty (no name drawn, no room for the code).
-    struct ItemMark
+    // A link to an address (an item's place on the site, over its name).
+    struct AddressLink
     {
         int page = 0;
-        QRectF name;
-        QRectF code; // the code's square with its quiet zone
-        QByteArray address;
+        QRectF area;
+        QByteArray address; // a URL, encoded
+    };
+    // Content drawn over a page's own: a zlib stream of content-stream operators that start
+    // from the page's default graphics state.
+    struct Overlay
+    {
+        int page = 0;
+        QByteArray content;
     };
 
     QString title; // the document information: its title, author and subject
@@ -45,7 +50,8 @@ struct PdfMarks
     QString language = QStringLiteral("he-IL");
     std::vector<Bookmark> bookmarks;
     std::vector<PageLink> pageLinks;
-    std::vector<ItemMark> items; // in page order
+    std::vector<AddressLink> addressLinks;
+    std::vector<Overlay> overlays;
 };
 
 } // namespace zorbin
