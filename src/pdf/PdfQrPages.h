@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QRectF>
-
 #include <condition_variable>
 #include <deque>
 #include <mutex>

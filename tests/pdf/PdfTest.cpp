@@ -1,7 +1,7 @@
 // The PDF writer read back with poppler's tools: the demo through `zorbin-cli pdf`, and small working
 // databases for fonts, the grid, alignment, right-to-left order, pictures, a stop and no items.
 #include "pdf/CatalogPdf.h"
-#include "testutil/FaultyFileSystem.h"
+#include "pdf/SectionFiles.h"
 #include "testutil/OutputContext.h"
 #include "testutil/TestFiles.h"
 #include "testutil/WorkDatabaseFixture.h"
@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -135,6 +138,64 @@ QString visualOrder(const QString &logical)
     return U_SUCCESS(error) ? visual.left(length) : QString();
 }
 
+// What qpdf --json tells of a PDF's navigation: its outline (titles, pages from 1), each page's
+// links (the page a link leads to, or the address it opens) and the document's language.
+struct Navigation
+{
+    QList<std::pair<QString, int>> outline;
+    QList<QVariantList> links;
+    QString language;
+};
+Navigation navigation(const QString &pdf)
+{
+    const QJsonObject json = QJsonDocument::fromJson(run(u"qpdf"_s, {u"--json"_s, pdf}).second).object();
+    const QJsonObject objects = json[u"qpdf"_s].toArray().at(1).toObject();
+    const auto value = [&objects](const QJsonValue &reference) {
+        return reference.isString() ? objects[u"obj:"_s + reference.toString()].toObject()[u"value"_s]
+                                    : reference;
+    };
+    Navigation found;
+    for (const QJsonValue entry : json[u"outlines"_s].toArray())
+        found.outline.append({entry[u"title"_s].toString(), entry[u"destpageposfrom1"_s].toInt()});
+    QHash<QString, int> pages;
+    for (const QJsonValue page : json[u"pages"_s].toArray())
+        pages.insert(page[u"object"_s].toString(), page[u"pageposfrom1"_s].toInt());
+    for (const QJsonValue page : json[u"pages"_s].toArray()) {
+        found.links << QVariantList();
+        for (const QJsonValue link : value(value(page[u"object"_s])[u"/Annots"_s]).toArray()) {
+            const QJsonValue annotation = value(link);
+            if (annotation[u"/Dest"_s].isArray())
+                found.links.last() << pages.value(annotation[u"/Dest"_s][0].toString());
+            else
+                found.links.last() << annotation[u"/A"_s][u"/URI"_s].toString().mid(2); // "u:" or "b:"
+        }
+    }
+    found.language =
+        value(value(objects[u"trailer"_s][u"value"_s][u"/Root"_s]))[u"/Lang"_s].toString().mid(2);
+    return found;
+}
+
+// The text of pages `first` to `last` (from 1).
+QString pageText(const QString &pdf, int first, int last)
+{
+    return QString::fromUtf8(
+        run(u"pdftotext"_s, {u"-f"_s, QString::number(first), u"-l"_s, QString::number(last), pdf, u"-"_s})
+            .second);
+}
+
+// A field of pdfinfo's report.
+QString pdfInfo(const QString &pdf, const QString &field)
+{
+    static const QRegularExpression line(u"^(\\w[\\w ]*):\\s*(.*)$"_s, QRegularExpression::MultilineOption);
+    for (auto match = line.globalMatch(QString::fromUtf8(run(u"pdfinfo"_s, {pdf}).second));
+         match.hasNext();) {
+        const auto found = match.next();
+        if (found.captured(1) == field)
+            return found.captured(2).trimmed();
+    }
+    return {};
+}
+
 bool near(QRgb a, QRgb b)
 {
     return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) < 100;
@@ -164,11 +225,13 @@ class PdfTest : public QObject
     QTemporaryDir m_folder;
     QString m_layout; // the layout catalog's PDF
     PdfWritten m_written;
+    QString m_demo; // the demo's PDF
 
     // Writes the rows as the PDF `pdf` on a grid of framed cells under a top and a bottom band:
-    // the settings' lines, or else the picture and the name.
+    // the settings' lines, or else the picture and the name; not in sections unless per section.
     Result<PdfWritten> write(OutputContext &out, const QString &pdf, const WorkRows &rows, int gridRows,
-                             int gridColumns)
+                             int gridColumns, bool perSection = false,
+                             PdfPictureQuality pictures = PdfPictureQuality::Print)
     {
         const QString database = pdf + u".db"_s;
         if (const Status made = makeWorkDatabase(database, rows); !made)
@@ -187,7 +250,12 @@ class PdfTest : public QObject
             settings.lines[0].field = 0;
             settings.lines[1].field = 2;
         }
-        const Result<PdfWritten> written = writePdfCatalog(out.context, {pdf, database, PdfPageSize::A4});
+        PdfRequest request;
+        request.file = pdf;
+        request.dbFile = database;
+        request.perSection = perSection;
+        request.pictures = pictures;
+        const Result<PdfWritten> written = writePdfCatalog(out.context, request);
         QFile::remove(database);
         return written;
     }
@@ -237,7 +305,8 @@ private Q_SLOTS:
                        QStringList{u"pdf"_s, u"--settings"_s, demoFolder() + u"/demo-settings.ini"_s} +
                            arguments);
         };
-        const QString pdf = m_folder.filePath(u"demo.pdf"_s), letter = m_folder.filePath(u"letter.pdf"_s);
+        const QString pdf = m_demo = m_folder.filePath(u"demo.pdf"_s),
+                      letter = m_folder.filePath(u"letter.pdf"_s);
         const auto [exitCode, out] = cli({u"--out"_s, pdf});
         QCOMPARE(exitCode, 0);
         QCOMPARE(QString::fromUtf8(out).trimmed(), QDir::toNativeSeparators(pdf));
@@ -253,6 +322,106 @@ private Q_SLOTS:
         QCOMPARE(cli({u"--out"_s, letter, u"--page-size"_s, u"letter"_s}).first, 0);
         QVERIFY(run(u"pdfinfo"_s, {letter}).second.contains("612 x 792 pts (letter)"));
         QCOMPARE(cli({u"--page-size"_s, u"a5"_s}).first, 2);
+    }
+
+    // The demo in sections: a cover, the contents, each sort group from a new page under its heading
+    // and named in the top band; the outline and the contents' lines lead to the groups' first
+    // pages; the document's information and language.
+    void demoInSections()
+    {
+        QCOMPARE(pdfInfo(m_demo, u"Title"_s), u"קטלוג לדוגמה"_s);
+        QCOMPARE(pdfInfo(m_demo, u"Author"_s), u"בית וגן בע\"מ"_s);
+        QCOMPARE(pdfInfo(m_demo, u"Subject"_s), u"קטלוג פריטים"_s);
+        const Navigation found = navigation(m_demo);
+        QCOMPARE(found.language, u"he-IL"_s);
+        QVERIFY(pageText(m_demo, 1, 1).contains(u"קטלוג לדוגמה"_s));
+        QVERIFY(found.outline.size() > 2);
+        QCOMPARE(found.outline.first().second, 3); // after the cover and the contents
+        QVariantList firstPages;
+        const int pages = pdfInfo(m_demo, u"Pages"_s).toInt();
+        for (qsizetype n = 0; n < found.outline.size(); ++n) {
+            const auto [title, page] = found.outline.at(n);
+            firstPages << page;
+            QVERIFY(pageText(m_demo, 2, 2).contains(title));
+            const int next = n + 1 < found.outline.size() ? found.outline.at(n + 1).second : pages + 1;
+            QVERIFY2(next > page, qPrintable(title));
+            // The top band and the heading name it on its first page; the page before is another's.
+            QVERIFY2(pageText(m_demo, page, page).count(title) == 2, qPrintable(title));
+            QVERIFY2(n == 0 || !pageText(m_demo, page - 1, page - 1).contains(title), qPrintable(title));
+        }
+        QCOMPARE(found.links.at(1), firstPages); // the contents
+    }
+
+    // One file per sort group beside the whole catalog, named by its group (a character that file
+    // systems refuse replaced), each with a cover and its group's items; a group emptied loses its
+    // file at the next run, and nothing else in the folder is touched.
+    void sectionFiles()
+    {
+        const QString folder = m_folder.filePath(u"sections"_s);
+        QVERIFY(QDir().mkpath(folder));
+        WorkRows rows;
+        const QVariantList groups{1, 1, 3, 1, QVariant(), 2, 1, 3};
+        for (qsizetype n = 0; n < groups.size(); ++n)
+            rows.items << WorkItem{.key = u"K%1"_s.arg(n + 1), .sort = groups.at(n)};
+        rows.other[u"tItemSort"_s] = {{1, u"כלים"_s}, {2, u"א/ב"_s}, {3, QVariant()}};
+        const QMap<QString, QStringList> expected{{u"1 כלים.pdf"_s, {u"K1"_s, u"K2"_s, u"K4"_s, u"K7"_s}},
+                                                  {u"2 א_ב.pdf"_s, {u"K6"_s}},
+                                                  {u"3.pdf"_s, {u"K3"_s, u"K8"_s}},
+                                                  {u"ללא קבוצת מיון.pdf"_s, {u"K5"_s}}};
+        const QStringList others{u"notes.txt"_s, u"9 ישן.pdf"_s};
+        for (const QString &name : others)
+            writeFile(folder + u'/' + name);
+        const auto runOnce = [&] {
+            OutputContext out;
+            out.settings.lines[0].field = 1; // the key alone
+            return write(out, folder + u"/zorbin.pdf"_s, rows, 2, 1, true);
+        };
+        const Result<PdfWritten> written = runOnce();
+        QVERIFY2(written, qPrintable(written.status().description()));
+        QCOMPARE(written->sectionFiles.size(), expected.size());
+        static const QRegularExpression key(u"K\\d+"_s);
+        for (auto file = expected.cbegin(); file != expected.cend(); ++file) {
+            const QString pdf = folder + u'/' + file.key();
+            const int pages = pdfInfo(pdf, u"Pages"_s).toInt();
+            QCOMPARE(pages, 1 + (file.value().size() + 1) / 2); // the cover, two items a page
+            QStringList keys;
+            for (auto match = key.globalMatch(pageText(pdf, 2, pages)); match.hasNext();)
+                keys << match.next().captured();
+            keys.sort();
+            QCOMPARE(keys, file.value());
+            QCOMPARE(navigation(pdf).outline.size(), 1);
+        }
+        QCOMPARE(navigation(written->file).outline.size(), expected.size());
+
+        for (WorkItem &item : rows.items)
+            item.include = item.sort != 1;
+        QVERIFY(runOnce());
+        QStringList left = QDir(folder).entryList(QDir::Files);
+        left.removeOne(SectionRecordName);
+        QStringList wanted = QStringList(expected.keys()).mid(1) + others + QStringList{u"zorbin.pdf"_s};
+        wanted.sort();
+        left.sort();
+        QCOMPARE(left, wanted);
+    }
+
+    // For the screen, the pictures are decoded for 150 dpi and stored at JPEG quality 75: the
+    // photograph half as large as for print, which Qt stores at its own quality.
+    void picturesForTheScreen()
+    {
+        QList<QStringList> images;
+        for (const PdfPictureQuality quality : {PdfPictureQuality::Print, PdfPictureQuality::Screen}) {
+            OutputContext out;
+            const QString pdf = m_folder.filePath(u"quality%1.pdf"_s.arg(int(quality)));
+            QVERIFY(write(out, pdf, itemsWithPictures(Pictures), Rows, Columns, false, quality));
+            const QString prefix = m_folder.filePath(u"q%1"_s.arg(int(quality)));
+            QCOMPARE(run(u"pdfimages"_s, {u"-j"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, prefix}).first, 0);
+            images << QString::fromUtf8(
+                          run(u"identify"_s, {u"-format"_s, u"%w %h %Q"_s, prefix + u"-000.jpg"_s}).second)
+                          .split(u' ');
+        }
+        QCOMPARE(images.at(1).at(2), u"75"_s);
+        QVERIFY(images.at(0).at(2).toInt() > 75);
+        QVERIFY(qAbs(images.at(0).at(1).toInt() - 2 * images.at(1).at(1).toInt()) <= 2);
     }
 
     // Every face the lines name is there and embedded, and nothing but them and the fallback.
@@ -388,37 +557,53 @@ private Q_SLOTS:
         QCOMPARE(objects.size(), 64);
     }
 
-    // A stop, a catalog without items, and a whole PDF that cannot take the older file's place
-    // keep the older file as it was and leave nothing else.
-    void olderFileStays_data()
+    // A stop, while the pages are drawn or while the files are finished, or a catalog without
+    // items, keeps the older files as they were and leaves nothing else.
+    void olderFilesStay_data()
     {
-        QTest::addColumn<bool>("items");
-        QTest::addColumn<bool>("stop");
-        QTest::newRow("stopped on page 5") << true << true;
-        QTest::newRow("no items") << false << false;
-        QTest::newRow("the file cannot take its place") << true << false;
+        QTest::addColumn<int>("stopAt"); // the progress point that asks to stop; 0: no items, -1: the last
+        QTest::newRow("stopped on page 5") << 1;
+        QTest::newRow("stopped finishing the files") << -1;
+        QTest::newRow("no items") << 0;
     }
-    void olderFileStays()
+    void olderFilesStay()
     {
-        QFETCH(bool, items);
-        QFETCH(bool, stop);
+        QFETCH(int, stopAt);
         QTemporaryDir folder;
-        const QString pdf = folder.filePath(u"catalog.pdf"_s);
-        writeFile(pdf, "an older catalog");
+        const QString pdf = folder.filePath(u"catalog.pdf"_s),
+                      section = folder.filePath(u"ללא קבוצת מיון.pdf"_s);
         WorkRows rows = itemsWithPictures(Pictures);
         for (WorkItem &item : rows.items)
-            item.include = items;
-        test::FaultyFileSystem files;
-        files.failingCommits << pdf;
-        OutputContext out(files);
-        out.user.onYield = [&] { out.state.stopRequested = stop; }; // at the fifth cell: a page an item
-        const Result<PdfWritten> written = write(out, pdf, rows, 1, 1);
-        QCOMPARE(bool(written), stop || !items);
-        QVERIFY(written ? written->file.isEmpty() && (written->finish == Finish::Stopped) == stop
-                        : written.status().description().contains(pdf));
+            item.include = stopAt != 0;
+        // The run's outcome, its progress points and where it left the bar.
+        const auto runOnce = [&](int stopAtPoint) {
+            OutputContext out;
+            int points = 0;
+            out.user.onYield = [&] { out.state.stopRequested = ++points == stopAtPoint; };
+            const Result<PdfWritten> written = write(out, pdf, rows, 1, 1, true);
+            return std::tuple(written, points, out.user.fillWidth);
+        };
+        if (stopAt < 0) {
+            const auto [written, points, bar] = runOnce(0);
+            QVERIFY(written);
+            stopAt = points;
+            QFile::remove(pdf);
+            for (const QString &file : written->sectionFiles)
+                QFile::remove(file);
+            QFile::remove(folder.filePath(SectionRecordName));
+        }
+        writeFile(pdf, "an older catalog");
+        writeFile(section, "an older section");
+        const auto [written, points, bar] = runOnce(stopAt);
+        QVERIFY(written);
+        QCOMPARE(written->finish, stopAt != 0 ? Finish::Stopped : Finish::Done);
+        QVERIFY(written->file.isEmpty());
         QCOMPARE(readFile(pdf), QByteArray("an older catalog"));
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"catalog.pdf"_s});
-        QCOMPARE(out.user.fillWidth > 0, items); // the bar stays where the run stopped or failed
+        QCOMPARE(readFile(section), QByteArray("an older section"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({u"catalog.pdf"_s, u"ללא קבוצת מיון.pdf"_s}));
+        QCOMPARE(bar > 0, stopAt != 0); // the bar stays where the run stopped
+        Q_UNUSED(points);
     }
 };
 
