@@ -211,7 +211,7 @@ Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &reques
             written.picturesDecoded = drawn->picturesDecoded;
             written.picturesHeldAtMost = drawn->picturesHeldAtMost;
         }
-        if (drawn->end == PdfFinishEnd::Stopped)
+        if (drawn->finish == Finish::Stopped)
             return stopped();
         if (!drawnFile.flush())
             return Status::fault(cannotWrite(drawnFile.fileName(), drawnFile.errorString()));
@@ -223,13 +223,13 @@ Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &reques
             return Status::fault(cannotWrite(job.file, output->errorString()));
         const long long cells = job.plan.gridPages(cellsPerPage) * cellsPerPage;
         outputs.push_back(std::move(output));
-        const Result<PdfFinishEnd> finished = finishPdf(
+        const Result<Finish> finished = finishPdf(
             drawnFile.fileName(), drawn->marks,
             request.pictures == PdfPictureQuality::Screen ? ScreenJpegQuality : 0, *outputs.back(), job.file,
             [&progress, cells](int percent) { return progress.finishing(cells, percent); });
         if (!finished)
             return finished.status();
-        if (finished.value() == PdfFinishEnd::Stopped)
+        if (finished.value() == Finish::Stopped)
             return stopped();
         progress.finished(cells);
         if (job.file != request.file)

@@ -137,16 +137,16 @@ public:
         if (!painter.begin(&writer))
             return Status::fault(
                 QStringLiteral("לא ניתן ליצור את קובץ ה-PDF %1.").arg(QDir::toNativeSeparators(m_shownName)));
-        const Result<PdfFinishEnd> drawn = drawPages(painter, writer, std::move(pictureUses));
+        const Result<Finish> drawn = drawPages(painter, writer, std::move(pictureUses));
         painter.end();
         if (!drawn)
             return drawn.status();
-        m_drawn.end = drawn.value();
+        m_drawn.finish = drawn.value();
         return std::move(m_drawn);
     }
 
 private:
-    Result<PdfFinishEnd> drawPages(QPainter &painter, QPdfWriter &writer, QHash<QString, int> pictureUses)
+    Result<Finish> drawPages(QPainter &painter, QPdfWriter &writer, QHash<QString, int> pictureUses)
     {
         const bool sections = !m_plan.sections.empty();
         const PdfPageGeometry page = pageGeometry(
@@ -257,7 +257,7 @@ private:
                         }
                         if (m_progress.cell()) {
                             figures(cell, pageIndex);
-                            return PdfFinishEnd::Stopped;
+                            return Finish::Stopped;
                         }
                     }
                 }
@@ -271,7 +271,7 @@ private:
             for (PdfQrPages::Page &codes : m_codes->take())
                 m_drawn.marks.overlays.push_back({codes.page, std::move(codes.content)});
         }
-        return PdfFinishEnd::Done;
+        return Finish::Done;
     }
 
     void setInformation()

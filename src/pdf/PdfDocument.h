@@ -60,7 +60,7 @@ struct PdfDocumentPlan
 // What drawing a document gave: its marks for finishPdf and its figures.
 struct DrawnDocument
 {
-    PdfFinishEnd end = PdfFinishEnd::Done;
+    Finish finish = Finish::Done;
     PdfMarks marks;
     long long pages = 0;
     int picturesDecoded = 0;
@@ -70,7 +70,7 @@ struct DrawnDocument
 // Draws one document with Qt's PDF engine into `out` (which must be open for writing): the
 // cover, the contents, the sections' pages (or the pages of a catalog without sections), each
 // page's bands and cells, and gathers the marks that finishPdf adds. The rows are read from
-// their start, `plan.items` of them. Fails as CreateCatPDF does; `shownName` is the file the
+// their start, `plan.items` of them. Fails as writePdfCatalog does; `shownName` is the file the
 // user will look for, in failures.
 Result<DrawnDocument> drawPdfDocument(const PdfLayout &layout, const PdfDocumentPlan &plan, CatalogRows &rows,
                                       const FileSystem &files, const PdfRequest &request,

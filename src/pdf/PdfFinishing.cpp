@@ -267,8 +267,8 @@ private:
 
 } // namespace
 
-Result<PdfFinishEnd> finishPdf(const QString &drawn, const PdfMarks &marks, int jpegQuality, QIODevice &out,
-                               const QString &shownName, const std::function<bool(int percent)> &progress)
+Result<Finish> finishPdf(const QString &drawn, const PdfMarks &marks, int jpegQuality, QIODevice &out,
+                         const QString &shownName, const std::function<bool(int percent)> &progress)
 {
     const auto failure = [&shownName](const QString &reason) {
         return Status::fault(QStringLiteral("לא ניתן להשלים את קובץ ה-PDF %1: %2")
@@ -288,7 +288,7 @@ Result<PdfFinishEnd> finishPdf(const QString &drawn, const PdfMarks &marks, int 
                 finishing.storePicturesAt(jpegQuality);
         }
         if (progress(0))
-            return PdfFinishEnd::Stopped;
+            return Finish::Stopped;
         DevicePipeline pipeline(out);
         QPDFWriter writer(pdf);
         writer.setOutputPipeline(&pipeline);
@@ -301,9 +301,9 @@ Result<PdfFinishEnd> finishPdf(const QString &drawn, const PdfMarks &marks, int 
                     throw StopRequested{};
             }));
         writer.write();
-        return PdfFinishEnd::Done;
+        return Finish::Done;
     } catch (const StopRequested &) {
-        return PdfFinishEnd::Stopped;
+        return Finish::Stopped;
     } catch (const WriteRefused &refused) {
         return failure(refused.reason);
     } catch (const std::exception &error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Status.h"
+#include "model/Finish.h"
 
 #include <QString>
 #include <functional>
@@ -11,9 +12,6 @@ namespace zorbin {
 
 struct PdfMarks;
 
-// How finishPdf ended when it did not fail.
-enum class PdfFinishEnd { Done, Stopped };
-
 // Finishes a PDF that Qt wrote at `drawn`: adds the outline of `marks` (shown when the file
 // opens), its links (to pages, and to addresses over the items' names), its overlays (the
 // items' QR codes), its document information (title, author, subject, creation date) and language, and, when
@@ -22,10 +20,10 @@ enum class PdfFinishEnd { Done, Stopped };
 // `out`, which the caller commits or discards.
 //
 // The work is done by qpdf's library. `progress` is called with the percent written so far and
-// returns true to stop (then PdfFinishEnd::Stopped, `out` holding part of a file). Fails when
+// returns true to stop (then Finish::Stopped, `out` holding part of a file). Fails when
 // `drawn` cannot be read as a PDF or `out` cannot be written; the fault's text names
 // `shownName`, the file the user will look for.
-Result<PdfFinishEnd> finishPdf(const QString &drawn, const PdfMarks &marks, int jpegQuality, QIODevice &out,
-                               const QString &shownName, const std::function<bool(int percent)> &progress);
+Result<Finish> finishPdf(const QString &drawn, const PdfMarks &marks, int jpegQuality, QIODevice &out,
+                         const QString &shownName, const std::function<bool(int percent)> &progress);
 
 } // namespace zorbin
