@@ -114,7 +114,7 @@ std::vector<Job> sectionJobs(const PdfRequest &request, const PdfLayout &layout,
     whole.open = opener(0, whole.plan.items);
     whole.openForCount = [&request, &settings] { return CatalogRows::open(request.dbFile, settings); };
     jobs.push_back(std::move(whole));
-    if (!request.perSection)
+    if (!request.choices.perSection)
         return jobs;
     const QString folder = QFileInfo(request.file).absolutePath();
     for (const Section &section : catalog->sections) {
@@ -148,7 +148,7 @@ Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &reques
     const QDateTime runTime = QDateTime::currentDateTime();
 
     std::vector<Job> jobs;
-    if (layout->sections || request.perSection) {
+    if (layout->sections || request.choices.perSection) {
         Result<SectionedCatalog> catalog = readSectionedCatalog(request.dbFile, context.settings);
         if (!catalog)
             return catalog.status();
@@ -225,8 +225,8 @@ Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &reques
         outputs.push_back(std::move(output));
         const Result<Finish> finished = finishPdf(
             drawnFile.fileName(), drawn->marks,
-            request.pictures == PdfPictureQuality::Screen ? ScreenJpegQuality : 0, *outputs.back(), job.file,
-            [&progress, cells](int percent) { return progress.finishing(cells, percent); });
+            request.choices.pictures == PdfPictureQuality::Screen ? ScreenJpegQuality : 0, *outputs.back(),
+            job.file, [&progress, cells](int percent) { return progress.finishing(cells, percent); });
         if (!finished)
             return finished.status();
         if (finished.value() == Finish::Stopped)
@@ -241,7 +241,7 @@ Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &reques
         if (!output->commit())
             return Status::fault(cannotWrite(output->fileName(), output->errorString()));
     }
-    if (request.perSection) {
+    if (request.choices.perSection) {
         QStringList names;
         for (const QString &file : std::as_const(written.sectionFiles))
             names << QFileInfo(file).fileName();

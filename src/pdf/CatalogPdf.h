@@ -17,16 +17,22 @@ enum class PdfPageSize { A4, Letter };
 // small enough to send.
 enum class PdfPictureQuality { Print, Screen };
 
+// What the user chooses for a PDF run beside the settings.
+struct PdfChoices
+{
+    PdfPageSize pageSize = PdfPageSize::A4;
+    PdfPictureQuality pictures = PdfPictureQuality::Print;
+    // Also one file per section (sort group) beside the whole catalog, named by sectionFileName();
+    // the whole catalog is then in sections too.
+    bool perSection = false;
+};
+
 // What a PDF run writes.
 struct PdfRequest
 {
     QString file;   // the PDF file; an existing file is replaced only when the new one is whole
     QString dbFile; // the working database the catalog rows come from
-    PdfPageSize pageSize = PdfPageSize::A4;
-    PdfPictureQuality pictures = PdfPictureQuality::Print;
-    // Also one file per section (sort group) in the folder of `file`, named by sectionFileName();
-    // the whole catalog is then in sections too.
-    bool perSection = false;
+    PdfChoices choices;
 };
 
 // How a PDF run ended, when it did not fail. `file` is the PDF when it was written; empty when
@@ -45,7 +51,7 @@ struct PdfWritten : Written
 // top and bottom bands of the settings, A4 or Letter portrait with 10 mm margins, every font
 // embedded; the document information (title, author, subject, date, language he-IL).
 //
-// With sections (the web catalog's option, or `request.perSection`), the pages follow the web
+// With sections (the web catalog's option, or `request.choices.perSection`), the pages follow the web
 // catalog's sections: a cover (when its option is on), contents pages whose lines link to the
 // sections, and each section from a new page under its heading, named in the top band; the
 // outline holds the sections. With the web catalog's address, each item's cell carries a QR

@@ -127,7 +127,7 @@ public:
     {
         QPdfWriter writer(&out);
         writer.setPageLayout(QPageLayout(
-            QPageSize(m_request.pageSize == PdfPageSize::Letter ? QPageSize::Letter : QPageSize::A4),
+            QPageSize(m_request.choices.pageSize == PdfPageSize::Letter ? QPageSize::Letter : QPageSize::A4),
             QPageLayout::Portrait,
             QMarginsF(PdfMarginMillimetres, PdfMarginMillimetres, PdfMarginMillimetres, PdfMarginMillimetres),
             QPageLayout::Millimeter));
@@ -153,7 +153,7 @@ private:
             QSizeF(writer.width(), writer.height()), m_layout.topPercent, m_layout.bottomPercent,
             m_layout.rows, m_layout.columns, sections ? HeadingMillimetres * UnitsPerMillimetre : 0);
         const PageSpace space(writer.pageLayout());
-        const double dotsPerInch = m_request.pictures == PdfPictureQuality::Screen ? 150 : 300;
+        const double dotsPerInch = m_request.choices.pictures == PdfPictureQuality::Screen ? 150 : 300;
         // The logo, decoded once for the largest box it is drawn in, so that the file holds it once.
         std::optional<PdfPictures> logoPictures;
         const PdfPicture *logo = nullptr;

@@ -62,7 +62,7 @@ Result<PdfLayout> readPdfLayout(const CatalogSettings &settings)
         layout.lines.push_back(line);
     }
     layout.sections = settings.webSections;
-    layout.cover = true; // the cover's check box (on by default) comes with the new option names
+    layout.cover = settings.pdfCover;
     layout.siteAddress = siteAddressOf(settings);
     return layout;
 }

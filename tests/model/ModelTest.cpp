@@ -113,8 +113,8 @@ class ModelTest : public QObject
 
 private Q_SLOTS:
     // A settings file that version 1.0 saved, every key in it, loads into the options and saves
-    // back byte for byte, with the one key added since: no stored value changes its text by
-    // passing through the options.
+    // back byte for byte, with the keys added since: no stored value changes its text by passing
+    // through the options.
     void earlierSettingsFileSavesBackUnchanged()
     {
         QTemporaryDir folder;
@@ -132,7 +132,9 @@ private Q_SLOTS:
             QCOMPARE(loaded.settings.lines[5].field, 4);
             QVERIFY(loaded.persistence.save().isOk());
         }
-        QCOMPARE(readFile(path), readFile(original).replace("Weight0=", "WebSections=1\nWeight0="));
+        QCOMPARE(readFile(path), readFile(original)
+                                     .replace("Weight0=", "WebSections=1\nWeight0=")
+                                     .replace("PicExtension=", "PdfCover=1\nPicExtension="));
     }
 
     void storedTextForms_data() { addCaseRows(StoredTexts); }

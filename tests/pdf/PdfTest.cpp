@@ -253,8 +253,8 @@ class PdfTest : public QObject
         PdfRequest request;
         request.file = pdf;
         request.dbFile = database;
-        request.perSection = perSection;
-        request.pictures = pictures;
+        request.choices.perSection = perSection;
+        request.choices.pictures = pictures;
         const Result<PdfWritten> written = writePdfCatalog(out.context, request);
         QFile::remove(database);
         return written;
@@ -322,6 +322,16 @@ private Q_SLOTS:
         QCOMPARE(cli({u"--out"_s, letter, u"--page-size"_s, u"letter"_s}).first, 0);
         QVERIFY(run(u"pdfinfo"_s, {letter}).second.contains("612 x 792 pts (letter)"));
         QCOMPARE(cli({u"--page-size"_s, u"a5"_s}).first, 2);
+        QCOMPARE(cli({u"--pictures"_s, u"film"_s}).first, 2);
+
+        // A file per sort group into a folder made for them, the pictures for the screen.
+        const QString folder = m_folder.filePath(u"demo-sections/made"_s), whole = folder + u"/zorbin.pdf"_s;
+        const auto [sectionsExit, printed] =
+            cli({u"--per-section"_s, u"--pictures"_s, u"screen"_s, u"--out"_s, folder});
+        QCOMPARE(sectionsExit, 0);
+        QCOMPARE(QString::fromUtf8(printed).trimmed(), QDir::toNativeSeparators(whole));
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), navigation(whole).outline.size() + 1);
+        QVERIFY(QFileInfo(whole).size() < QFileInfo(pdf).size());
     }
 
     // The demo in sections: a cover, the contents, each sort group from a new page under its heading
