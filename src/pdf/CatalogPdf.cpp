@@ -12,11 +12,11 @@
 #include "pdf/SectionFiles.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/WriteFailure.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <memory>
@@ -80,11 +80,6 @@ struct Job
     RowsOpener open;
     RowsOpener openForCount;
 };
-
-QString cannotWrite(const QString &file, const QString &reason)
-{
-    return QStringLiteral("לא ניתן לכתוב את הקובץ %1: %2").arg(QDir::toNativeSeparators(file), reason);
-}
 
 // The files of a run in sections: the whole catalog, then (per section) one per section.
 std::vector<Job> sectionJobs(const PdfRequest &request, const PdfLayout &layout,
@@ -180,10 +175,9 @@ Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &reques
 
     PdfWritten written;
     written.file = request.file;
-    std::vector<std::unique_ptr<QSaveFile>> outputs;
+    // The finished files, each waiting to replace its older one; any left uncommitted is cancelled.
+    std::vector<std::unique_ptr<FileReplacement>> outputs;
     const auto stopped = [&] {
-        for (const auto &output : outputs)
-            output->cancelWriting();
         written.finish = Finish::Stopped;
         written.file.clear();
         written.sectionFiles.clear();
@@ -200,7 +194,7 @@ Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &reques
         QTemporaryFile drawnFile(withTrailingSeparator(temporaryFolder()) +
                                  QStringLiteral("zorbin-XXXXXX.pdf"));
         if (!drawnFile.open())
-            return Status::fault(cannotWrite(drawnFile.fileTemplate(), drawnFile.errorString()));
+            return writeFailure(drawnFile.fileTemplate(), drawnFile.errorString());
         const Result<DrawnDocument> drawn =
             drawPdfDocument(layout.value(), job.plan, *rows.value(), context.files, request,
                             std::move(uses).value(), runTime, progress, drawnFile, job.file);
@@ -214,19 +208,19 @@ Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &reques
         if (drawn->finish == Finish::Stopped)
             return stopped();
         if (!drawnFile.flush())
-            return Status::fault(cannotWrite(drawnFile.fileName(), drawnFile.errorString()));
+            return writeFailure(drawnFile.fileName(), drawnFile.errorString());
         rows.value().reset();
 
-        auto output = std::make_unique<QSaveFile>(job.file);
-        output->setDirectWriteFallback(false);
-        if (!output->open(QIODevice::WriteOnly))
-            return Status::fault(cannotWrite(job.file, output->errorString()));
+        auto output = context.files.replaceWhole(job.file);
+        if (!output)
+            return output.status();
         const long long cells = job.plan.gridPages(cellsPerPage) * cellsPerPage;
-        outputs.push_back(std::move(output));
-        const Result<Finish> finished = finishPdf(
-            drawnFile.fileName(), drawn->marks,
-            request.choices.pictures == PdfPictureQuality::Screen ? ScreenJpegQuality : 0, *outputs.back(),
-            job.file, [&progress, cells](int percent) { return progress.finishing(cells, percent); });
+        outputs.push_back(std::move(output).value());
+        const Result<Finish> finished =
+            finishPdf(drawnFile.fileName(), drawn->marks,
+                      request.choices.pictures == PdfPictureQuality::Screen ? ScreenJpegQuality : 0,
+                      outputs.back()->device(), job.file,
+                      [&progress, cells](int percent) { return progress.finishing(cells, percent); });
         if (!finished)
             return finished.status();
         if (finished.value() == Finish::Stopped)
@@ -236,10 +230,12 @@ Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &reques
             written.sectionFiles << job.file;
     }
 
-    // Every file is whole: each replaces its older one now.
+    // Every file is whole: each replaces its older one now, the whole catalog last, so that a
+    // section's file that cannot take its place leaves the catalog and its record as they were.
+    std::rotate(outputs.begin(), outputs.begin() + 1, outputs.end());
     for (const auto &output : outputs) {
-        if (!output->commit())
-            return Status::fault(cannotWrite(output->fileName(), output->errorString()));
+        if (const Status committed = output->commit(); !committed)
+            return committed;
     }
     if (request.choices.perSection) {
         QStringList names;

@@ -13,6 +13,7 @@
 #include "pdf/PdfQrPages.h"
 #include "pdf/PdfUnits.h"
 #include "pdf/SiteLink.h"
+#include "platform/WriteFailure.h"
 
 #include <QDir>
 #include <QPainter>
@@ -125,6 +126,7 @@ public:
 
     Result<DrawnDocument> draw(QIODevice &out, QHash<QString, int> pictureUses)
     {
+        m_out = &out;
         QPdfWriter writer(&out);
         writer.setPageLayout(QPageLayout(
             QPageSize(m_request.choices.pageSize == PdfPageSize::Letter ? QPageSize::Letter : QPageSize::A4),
@@ -198,8 +200,7 @@ private:
         long long pageIndex = 0;
         const auto nextPage = [&]() -> Status {
             if (pageIndex > 0 && !writer.newPage())
-                return Status::fault(
-                    QStringLiteral("לא ניתן לכתוב את הקובץ %1.").arg(QDir::toNativeSeparators(m_shownName)));
+                return writeFailure(m_shownName, m_out->errorString());
             ++pageIndex;
             return Status::ok();
         };
@@ -331,6 +332,7 @@ private:
     PdfProgress &m_progress;
     const QString &m_shownName;
     DrawnDocument m_drawn;
+    QIODevice *m_out = nullptr;                // what Qt writes into
     std::size_t m_linesDone = 0;               // contents lines drawn so far
     std::optional<PdfQrPages> m_codes;         // with the site's address: the items' QR codes
     std::vector<PdfQrPages::Code> m_pageCodes; // the codes of the page being drawn

@@ -54,13 +54,12 @@ Status replaceSectionRecord(FileSystem &files, const QString &folder, const QStr
                 removal = removed;
         }
     }
-    auto record = files.openForWriting(prefix + SectionRecordName);
+    auto record = files.replaceWhole(prefix + SectionRecordName);
     if (!record)
         return record.status();
-    const QByteArray text = kept.join(QLatin1Char('\n')).toUtf8() + '\n';
-    if (record.value()->write(text) != text.size())
-        return Status::fault(QStringLiteral("לא ניתן לכתוב את הקובץ %1: %2")
-                                 .arg(prefix + SectionRecordName, record.value()->errorString()));
+    record.value()->device().write(kept.join(QLatin1Char('\n')).toUtf8() + '\n');
+    if (const Status committed = record.value()->commit(); !committed)
+        return committed;
     return removal;
 }
 

@@ -2,6 +2,7 @@
 // databases for fonts, the grid, alignment, right-to-left order, pictures, a stop and no items.
 #include "pdf/CatalogPdf.h"
 #include "pdf/SectionFiles.h"
+#include "testutil/FaultyFileSystem.h"
 #include "testutil/OutputContext.h"
 #include "testutil/TestFiles.h"
 #include "testutil/WorkDatabaseFixture.h"
@@ -567,27 +568,45 @@ private Q_SLOTS:
         QCOMPARE(objects.size(), 64);
     }
 
-    // A stop, while the pages are drawn or while the files are finished, or a catalog without
-    // items, keeps the older files as they were and leaves nothing else.
+    // A stop, while the pages are drawn or while the files are finished, a catalog without items,
+    // a file the finishing cannot write and a whole file that cannot take the older one's place
+    // keep the older files (the catalog and a section's) as they were and leave nothing else; the
+    // catalog takes its place last, so when it cannot, the sections' files are already new (and
+    // whole).
     void olderFilesStay_data()
     {
-        QTest::addColumn<int>("stopAt"); // the progress point that asks to stop; 0: no items, -1: the last
-        QTest::newRow("stopped on page 5") << 1;
-        QTest::newRow("stopped finishing the files") << -1;
-        QTest::newRow("no items") << 0;
+        QTest::addColumn<int>("stopAt"); // the progress point that asks to stop; 0: none, -1: the last
+        QTest::addColumn<bool>("items");
+        QTest::addColumn<QString>("failing");  // a file that cannot be written
+        QTest::addColumn<QString>("unplaced"); // a file whose replacement cannot take its place
+        const QString catalog = u"catalog.pdf"_s, section = u"ללא קבוצת מיון.pdf"_s;
+        QTest::newRow("stopped on page 5") << 1 << true << QString() << QString();
+        QTest::newRow("stopped finishing the files") << -1 << true << QString() << QString();
+        QTest::newRow("no items") << 0 << false << QString() << QString();
+        QTest::newRow("a section's file cannot be written") << 0 << true << section << QString();
+        QTest::newRow("the catalog cannot take its place") << 0 << true << QString() << catalog;
+        QTest::newRow("a section's file cannot take its place") << 0 << true << QString() << section;
     }
     void olderFilesStay()
     {
         QFETCH(int, stopAt);
+        QFETCH(bool, items);
+        QFETCH(QString, failing);
+        QFETCH(QString, unplaced);
         QTemporaryDir folder;
         const QString pdf = folder.filePath(u"catalog.pdf"_s),
                       section = folder.filePath(u"ללא קבוצת מיון.pdf"_s);
         WorkRows rows = itemsWithPictures(Pictures);
         for (WorkItem &item : rows.items)
-            item.include = stopAt != 0;
+            item.include = items;
         // The run's outcome, its progress points and where it left the bar.
         const auto runOnce = [&](int stopAtPoint) {
-            OutputContext out;
+            test::FaultyFileSystem files;
+            if (!failing.isEmpty())
+                files.failingPaths << folder.filePath(failing);
+            if (!unplaced.isEmpty())
+                files.failingCommits << folder.filePath(unplaced);
+            OutputContext out(files);
             int points = 0;
             out.user.onYield = [&] { out.state.stopRequested = ++points == stopAtPoint; };
             const Result<PdfWritten> written = write(out, pdf, rows, 1, 1, true);
@@ -605,14 +624,18 @@ private Q_SLOTS:
         writeFile(pdf, "an older catalog");
         writeFile(section, "an older section");
         const auto [written, points, bar] = runOnce(stopAt);
-        QVERIFY(written);
-        QCOMPARE(written->finish, stopAt != 0 ? Finish::Stopped : Finish::Done);
-        QVERIFY(written->file.isEmpty());
+        const bool fails = !failing.isEmpty() || !unplaced.isEmpty();
+        QCOMPARE(bool(written), !fails);
+        QVERIFY(written ? written->file.isEmpty() && (written->finish == Finish::Stopped) == (stopAt != 0)
+                        : written.status().description().contains(failing + unplaced));
         QCOMPARE(readFile(pdf), QByteArray("an older catalog"));
-        QCOMPARE(readFile(section), QByteArray("an older section"));
+        if (unplaced == u"catalog.pdf"_s)
+            QCOMPARE(pdfInfo(section, u"Pages"_s), u"9"_s); // the cover and an item a page
+        else
+            QCOMPARE(readFile(section), QByteArray("an older section"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  QStringList({u"catalog.pdf"_s, u"ללא קבוצת מיון.pdf"_s}));
-        QCOMPARE(bar > 0, stopAt != 0); // the bar stays where the run stopped
+        QCOMPARE(bar > 0, items); // the bar stays where the run stopped or failed
         Q_UNUSED(points);
     }
 };
