@@ -55,13 +55,13 @@ Result<QHash<QString, int>> pictureUses(const RowsOpener &open, const PdfLayout 
 {
     QHash<QString, int> uses;
     const auto line = std::find_if(layout.lines.cbegin(), layout.lines.cend(),
-                                   [](const PdfLine &used) { return used.field == PictureField; });
+                                   [](const PdfLine &used) { return used.field.isPicture(); });
     if (line == layout.lines.cend())
         return uses;
     Result<std::unique_ptr<CatalogRows>> rows = open();
     if (!rows)
         return rows.status();
-    const int column = rows.value()->column(line->column);
+    const int column = rows.value()->column(line->field.column);
     while (rows.value()->next()) {
         const QVariant value = rows.value()->value(column);
         ++uses[value.isNull() ? QString() : value.toString()];

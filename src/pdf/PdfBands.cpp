@@ -22,11 +22,6 @@ PdfTextFormat bandFormat(double points, PdfAlign align)
     return format;
 }
 
-QString joinedLines(const QString &typed)
-{
-    return plainLinesOfMarkup(typed).join(QChar::LineSeparator);
-}
-
 QSizeF bandLogoBox(const PdfPageGeometry &page)
 {
     const double padding = BandPaddingPoints * UnitsPerPoint;
@@ -45,16 +40,17 @@ PdfBands::PdfBands(const PdfLayout &layout, const PdfPageGeometry &page, QPaintD
     const double padding = BandPaddingPoints * UnitsPerPoint;
     if (!page.topBand.isEmpty()) {
         const double half = page.topBand.width() / 2 - padding;
-        m_title = PdfText(joinedLines(layout.topTitle), pdfFont(bandFormat(12, PdfAlign::Right)), &device,
-                          Qt::RightToLeft, PdfAlign::Right, half);
-        m_title2 = PdfText(joinedLines(layout.topTitle2), pdfFont(bandFormat(11, PdfAlign::Right)), &device,
-                           Qt::RightToLeft, PdfAlign::Right, half);
+        m_title = PdfText(plainTextOfMarkup(layout.topTitle), pdfFont(bandFormat(12, PdfAlign::Right)),
+                          &device, Qt::RightToLeft, PdfAlign::Right, half);
+        m_title2 = PdfText(plainTextOfMarkup(layout.topTitle2), pdfFont(bandFormat(11, PdfAlign::Right)),
+                           &device, Qt::RightToLeft, PdfAlign::Right, half);
         if (const QSizeF logoBox = bandLogoBox(page); m_logo && !logoBox.isEmpty())
             m_logoSize = fittedSize(m_logo->natural * UnitsPerPoint, logoBox);
     }
     if (!page.bottomBand.isEmpty())
-        m_bottomTitle = PdfText(joinedLines(layout.bottomTitle), pdfFont(bandFormat(11, PdfAlign::Centre)),
-                                &device, Qt::RightToLeft, PdfAlign::Centre, page.bottomBand.width() * 0.6);
+        m_bottomTitle =
+            PdfText(plainTextOfMarkup(layout.bottomTitle), pdfFont(bandFormat(11, PdfAlign::Centre)), &device,
+                    Qt::RightToLeft, PdfAlign::Centre, page.bottomBand.width() * 0.6);
 }
 
 void PdfBands::draw(QPainter &painter, long long pageNumber, long long pageCount, const QString &section)

@@ -49,7 +49,4 @@ QSizeF bandLogoBox(const PdfPageGeometry &page);
 // The format of a band's text: Arial at `points`, aligned so.
 PdfTextFormat bandFormat(double points, PdfAlign align);
 
-// A title as typed (it may hold markup), its lines joined by line separators for one PdfText.
-QString joinedLines(const QString &typed);
-
 } // namespace zorbin

@@ -18,18 +18,6 @@ constexpr double CaptionGapPoints = 3; // between a caption and its value
 constexpr double BesideGapPoints = 4;  // between the picture beside the lines and the lines
 constexpr double PointsPerCssPixel = 72.0 / 96.0;
 
-constexpr int NameField = 2;
-
-bool isPrice(int field)
-{
-    return field == 4 || field == 5;
-}
-
-QString captionText(const QString &typed)
-{
-    return plainLinesOfMarkup(typed).join(QChar::LineSeparator);
-}
-
 } // namespace
 
 PdfCell::PdfCell(const PdfLayout &layout, const CatalogRows &rows, QPaintDevice &device,
@@ -48,7 +36,7 @@ PdfCell::PdfCell(const PdfLayout &layout, const CatalogRows &rows, QPaintDevice 
     // The picture beside the lines takes a column at the right of the cell.
     double besideWidth = 0;
     for (const PdfLine &line : layout.lines) {
-        if (line.field == PictureField && layout.pictureBeside) {
+        if (line.field.isPicture() && layout.pictureBeside) {
             besideWidth = limitW > 0 ? std::min(limitW, m_content.width() / 2) : m_content.width() * 0.4;
             break;
         }
@@ -66,13 +54,13 @@ PdfCell::PdfCell(const PdfLayout &layout, const CatalogRows &rows, QPaintDevice 
     for (const PdfLine &line : layout.lines) {
         Line prepared;
         prepared.line = &line;
-        prepared.value = rows.column(line.column);
-        if (!line.coinColumn.isEmpty())
-            prepared.coin = rows.column(line.coinColumn);
+        prepared.value = rows.column(line.field.column);
+        if (line.field.isPrice())
+            prepared.coin = rows.column(line.field.currencyColumn);
         prepared.font = pdfFont(line.format);
-        prepared.picture = line.field == PictureField && !layout.pictureBeside;
-        prepared.beside = line.field == PictureField && layout.pictureBeside;
-        const QString caption = captionText(line.caption);
+        prepared.picture = line.field.isPicture() && !layout.pictureBeside;
+        prepared.beside = line.field.isPicture() && layout.pictureBeside;
+        const QString caption = plainTextOfMarkup(line.caption);
         if (!caption.isEmpty())
             widest = std::max(widest, PdfText(caption, prepared.font, &device, Qt::RightToLeft,
                                               line.format.align, unbounded)
@@ -85,7 +73,7 @@ PdfCell::PdfCell(const PdfLayout &layout, const CatalogRows &rows, QPaintDevice 
     }
     double textHeight = 0;
     for (Line &line : m_lines) {
-        const QString caption = captionText(line.line->caption);
+        const QString caption = plainTextOfMarkup(line.line->caption);
         if (!caption.isEmpty())
             line.caption = PdfText(caption, line.font, &device, Qt::RightToLeft, line.line->format.align,
                                    m_captionWidth);
@@ -139,7 +127,7 @@ void PdfCell::placeCode(double besideWidth)
 Result<QString> PdfCell::valueText(const Line &line) const
 {
     const QVariant value = m_rows.value(line.value);
-    if (isPrice(line.line->field)) {
+    if (line.line->field.isPrice()) {
         const Result<double> amount = numberOrZero(value);
         if (!amount)
             return amount.status();
@@ -232,7 +220,7 @@ Status PdfCell::draw(QPainter &painter, const QRectF &cell)
         const Result<QString> text = valueText(line);
         if (!text)
             return text.status();
-        const bool rightToLeft = isPrice(line.line->field) || hasHebrew(text.value());
+        const bool rightToLeft = line.line->field.isPrice() || hasHebrew(text.value());
         drawn.value =
             PdfText(text.value(), line.font, &m_device, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight,
                     line.line->format.align, valueWidth(line));
@@ -289,7 +277,7 @@ Status PdfCell::draw(QPainter &painter, const QRectF &cell)
             continue;
         line.caption.draw(painter, QPointF(captionLeft, y));
         drawn.value.draw(painter, QPointF(linesLeft, y));
-        if (line.line->field == NameField && m_nameArea.isEmpty() && !drawn.value.isEmpty()) {
+        if (line.line->field.isName() && m_nameArea.isEmpty() && !drawn.value.isEmpty()) {
             const double width = drawn.value.naturalWidth();
             m_nameArea = QRectF(alignedX(line.line->format.align, linesLeft, valueWidth(line), width), y,
                                 width, drawn.value.height())

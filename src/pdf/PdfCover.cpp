@@ -55,8 +55,8 @@ void drawCover(QPainter &painter, QPaintDevice &device, const QRectF &area, cons
 
     // The titles, the section and the date, one under the other from the middle down.
     std::vector<PdfText> block;
-    block.push_back(centred(joinedLines(layout.topTitle), 26, true, device, width));
-    block.push_back(centred(joinedLines(layout.topTitle2), 16, false, device, width));
+    block.push_back(centred(plainTextOfMarkup(layout.topTitle), 26, true, device, width));
+    block.push_back(centred(plainTextOfMarkup(layout.topTitle2), 16, false, device, width));
     block.push_back(centred(section, 20, true, device, width));
     block.push_back(centred(coverDate(date), 12, false, device, width));
     double y = area.top() + area.height() * 0.5;
@@ -67,7 +67,7 @@ void drawCover(QPainter &painter, QPaintDevice &device, const QRectF &area, cons
         y += text.height() + gap;
     }
 
-    const PdfText bottom = centred(joinedLines(layout.bottomTitle), 12, false, device, width);
+    const PdfText bottom = centred(plainTextOfMarkup(layout.bottomTitle), 12, false, device, width);
     bottom.draw(painter, QPointF(left, area.bottom() - area.height() * 0.04 - bottom.height()));
 }
 
