@@ -72,7 +72,8 @@ Result<QHash<qint64, QString>> readSortGroupNames(const QString &dbFile)
     return names;
 }
 
-Result<SectionedCatalog> readSectionedCatalog(const QString &dbFile, const CatalogSettings &settings)
+Result<SectionedCatalog> readSectionedCatalog(const QString &dbFile, const CatalogSettings &settings,
+                                              const std::function<void(const CatalogRows &)> &eachRow)
 {
     auto names = readSortGroupNames(dbFile);
     if (!names)
@@ -91,6 +92,8 @@ Result<SectionedCatalog> readSectionedCatalog(const QString &dbFile, const Catal
         const QVariant group = catalog.value(groupColumn);
         groups.push_back(group.isNull() ? std::nullopt : std::optional<qint64>(group.toLongLong()));
         keys << catalog.value(keyColumn).toString();
+        if (eachRow)
+            eachRow(catalog);
     }
     if (!catalog.status())
         return catalog.status();

@@ -5,12 +5,14 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace zorbin {
 
 struct CatalogSettings;
+class CatalogRows;
 
 // The items of one sort group, under one heading: a section of the web catalog and of the PDF,
 // which show the sections in one order with the same titles.
@@ -49,8 +51,9 @@ struct SectionedCatalog
 };
 
 // Reads the catalog rows of a working database once, in catalog order, and puts them in
-// section order (CatalogRows::openInOrder then reads them so). Fails with the engine's
-// description.
-Result<SectionedCatalog> readSectionedCatalog(const QString &dbFile, const CatalogSettings &settings);
+// section order (CatalogRows::openInOrder then reads them so); `eachRow`, when given, sees every
+// row on the way. Fails with the engine's description.
+Result<SectionedCatalog> readSectionedCatalog(const QString &dbFile, const CatalogSettings &settings,
+                                              const std::function<void(const CatalogRows &)> &eachRow = {});
 
 } // namespace zorbin

@@ -20,6 +20,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -46,39 +47,65 @@ void keepLargeBuffersInHeap()
 #endif
 }
 
+// How many items show each picture reference, counted row by row in a first pass over the rows,
+// so that each picture can be let go after its last item and memory does not grow with the
+// number of pictures. None when no line shows the picture.
+class PictureCounter
+{
+public:
+    explicit PictureCounter(const PdfLayout &layout)
+    {
+        const auto line = std::find_if(layout.lines.cbegin(), layout.lines.cend(),
+                                       [](const PdfLine &used) { return used.field.isPicture(); });
+        if (line != layout.lines.cend())
+            m_column = line->field.column;
+    }
+
+    void count(const CatalogRows &rows)
+    {
+        if (m_column.isEmpty())
+            return;
+        if (m_index < 0)
+            m_index = rows.column(m_column);
+        const QVariant value = rows.value(m_index);
+        ++m_uses[value.isNull() ? QString() : value.toString()];
+    }
+    bool needsRows() const { return !m_column.isEmpty(); }
+    QHash<QString, int> take() { return std::move(m_uses); }
+
+private:
+    QString m_column; // the picture's column; empty when no line shows it
+    int m_index = -1;
+    QHash<QString, int> m_uses;
+};
+
 using RowsOpener = std::function<Result<std::unique_ptr<CatalogRows>>()>;
 
-// How many items show each picture reference: a first pass over the rows, so that each picture
-// can be let go after its last item and memory does not grow with the number of pictures.
-// Empty when no line shows the picture.
+// The picture counts of rows read for them alone.
 Result<QHash<QString, int>> pictureUses(const RowsOpener &open, const PdfLayout &layout)
 {
-    QHash<QString, int> uses;
-    const auto line = std::find_if(layout.lines.cbegin(), layout.lines.cend(),
-                                   [](const PdfLine &used) { return used.field.isPicture(); });
-    if (line == layout.lines.cend())
-        return uses;
+    PictureCounter counter(layout);
+    if (!counter.needsRows())
+        return counter.take();
     Result<std::unique_ptr<CatalogRows>> rows = open();
     if (!rows)
         return rows.status();
-    const int column = rows.value()->column(line->field.column);
-    while (rows.value()->next()) {
-        const QVariant value = rows.value()->value(column);
-        ++uses[value.isNull() ? QString() : value.toString()];
-    }
+    while (rows.value()->next())
+        counter.count(*rows.value());
     if (!rows.value()->status())
         return rows.value()->status();
-    return uses;
+    return counter.take();
 }
 
-// A file of the run: where it goes, what it holds, and how its rows are read (for the count of
-// each picture's items, in any order).
+// A file of the run: where it goes, what it holds, how its rows are read, and how many of its
+// items show each picture (when counted already).
 struct Job
 {
     QString file;
     PdfDocumentPlan plan;
     RowsOpener open;
-    RowsOpener openForCount;
+    std::optional<QHash<QString, int>> pictureUses;
+    std::unique_ptr<CatalogRows> rows; // opened already
 };
 
 // The files of a run in sections: the whole catalog, then (per section) one per section.
@@ -107,7 +134,6 @@ std::vector<Job> sectionJobs(const PdfRequest &request, const PdfLayout &layout,
     whole.plan.items = catalog->keys.size();
     whole.plan.webPlace = placeOf(0);
     whole.open = opener(0, whole.plan.items);
-    whole.openForCount = [&request, &settings] { return CatalogRows::open(request.dbFile, settings); };
     jobs.push_back(std::move(whole));
     if (!request.choices.perSection)
         return jobs;
@@ -123,7 +149,6 @@ std::vector<Job> sectionJobs(const PdfRequest &request, const PdfLayout &layout,
         own.plan.items = section.count;
         own.plan.webPlace = placeOf(section.first);
         own.open = opener(section.first, section.count);
-        own.openForCount = own.open;
         jobs.push_back(std::move(own));
     }
     return jobs;
@@ -144,18 +169,21 @@ Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &reques
 
     std::vector<Job> jobs;
     if (layout->sections || request.choices.perSection) {
-        Result<SectionedCatalog> catalog = readSectionedCatalog(request.dbFile, context.settings);
+        // The whole catalog's pictures are counted in the pass that plans the sections.
+        PictureCounter counter(layout.value());
+        Result<SectionedCatalog> catalog = readSectionedCatalog(
+            request.dbFile, context.settings, [&counter](const CatalogRows &rows) { counter.count(rows); });
         if (!catalog)
             return catalog.status();
         if (catalog->keys.isEmpty())
             return PdfWritten{};
         jobs = sectionJobs(request, layout.value(), context.settings,
                            std::make_shared<const SectionedCatalog>(std::move(catalog).value()));
+        jobs.front().pictureUses = counter.take();
     } else {
         Job whole;
         whole.file = request.file;
         whole.open = [&request, &context] { return openPdfRows(request.dbFile, context.settings); };
-        whole.openForCount = whole.open;
         Result<std::unique_ptr<CatalogRows>> rows = whole.open();
         if (!rows)
             return rows.status();
@@ -163,6 +191,7 @@ Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &reques
             return PdfWritten{};
         whole.plan.items = rows.value()->count();
         whole.plan.webPlace = [](long long index) { return index; };
+        whole.rows = std::move(rows).value();
         jobs.push_back(std::move(whole));
     }
     keepLargeBuffersInHeap();
@@ -183,11 +212,12 @@ Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &reques
         written.sectionFiles.clear();
         return written;
     };
-    for (const Job &job : jobs) {
-        Result<QHash<QString, int>> uses = pictureUses(job.openForCount, layout.value());
+    for (Job &job : jobs) {
+        Result<QHash<QString, int>> uses =
+            job.pictureUses ? std::move(*job.pictureUses) : pictureUses(job.open, layout.value());
         if (!uses)
             return uses.status();
-        Result<std::unique_ptr<CatalogRows>> rows = job.open();
+        Result<std::unique_ptr<CatalogRows>> rows = job.rows ? std::move(job.rows) : job.open();
         if (!rows)
             return rows.status();
         // Qt's file, read back by the finishing step.
