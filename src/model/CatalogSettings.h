@@ -158,6 +158,10 @@ struct CatalogSettings
     // The PDF in sections starts with a cover.
     // Default: true
     bool pdfCover;
+    // The https address the web catalog's folder will live at: the PDF's QR codes and item links
+    // point there; empty for none.
+    // Default: empty
+    QString siteAddress;
 
     // General ("כללי").
 

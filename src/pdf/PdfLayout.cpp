@@ -25,14 +25,6 @@ PdfTextFormat formatOf(const CellFormat &format)
     return pdf;
 }
 
-// The web catalog's address. The setting comes with the web catalog's own change; until it is
-// there, the catalog has none.
-QString siteAddressOf(const CatalogSettings &settings)
-{
-    Q_UNUSED(settings);
-    return {};
-}
-
 } // namespace
 
 Result<PdfLayout> readPdfLayout(const CatalogSettings &settings)
@@ -63,7 +55,7 @@ Result<PdfLayout> readPdfLayout(const CatalogSettings &settings)
     }
     layout.sections = settings.webSections;
     layout.cover = settings.pdfCover;
-    layout.siteAddress = siteAddressOf(settings);
+    layout.siteAddress = settings.siteAddress.trimmed();
     return layout;
 }
 

@@ -193,6 +193,8 @@ const struct
     {"OptPicSource(1)", "PicSource1", "True", "1", "", "True"},
     {"OptPicSource(2)", "PicSource1", "True", "0", "", "False"},
     {"chkPdfCover", "PdfCover", "0", "0", "", "1"},
+    {"txtSiteAddress", "SiteAddress", "https://a.example", "https://a.example", "https://b.example/c",
+     "https://b.example/c"},
 };
 
 const QString Slot = u"lblLine(%1)"_qs;

@@ -134,7 +134,8 @@ private Q_SLOTS:
         }
         QCOMPARE(readFile(path), readFile(original)
                                      .replace("Weight0=", "WebSections=1\nWeight0=")
-                                     .replace("PicExtension=", "PdfCover=1\nPicExtension="));
+                                     .replace("PicExtension=", "PdfCover=1\nPicExtension=")
+                                     .replace("Size0=", "SiteAddress=\nSize0="));
     }
 
     void storedTextForms_data() { addCaseRows(StoredTexts); }

@@ -81,6 +81,11 @@ QWidget *TitlesTab::buildTitles()
     cover->setEnabled(sections->isChecked());
     connect(sections, &QCheckBox::toggled, cover, &QWidget::setEnabled);
     grid->addWidget(cover, 5, 1);
+    auto *site = named<QLineEdit>(QStringLiteral("txtSiteAddress"), group);
+    site->setToolTip(QStringLiteral("הכתובת שבה יעמוד האתר; ב-PDF כל פריט מקבל קוד QR וקישור אליו בה"));
+    bind.text(site, QStringLiteral("SiteAddress"));
+    tabs::showLeftToRight(site);
+    tabs::addFieldRow(grid, 6, QStringLiteral("כתובת האתר:"), site);
     grid->setColumnStretch(1, 1);
     return group;
 }
