@@ -545,6 +545,43 @@ private Q_SLOTS:
         }
     }
 
+    // With the web catalog's address each item's name links to its place there and a QR code beside
+    // it, read back from the page drawn at 150 dpi, says the same: the site's page of the item (six
+    // items a page, as on the PDF's grid) and its anchor, the key's other characters escaped.
+    // Without the address (the layout catalog), neither.
+    void itemsLeadToTheWebCatalog()
+    {
+        OutputContext out;
+        out.settings.siteAddress = u" https://shop.example/cat "_s;
+        WorkRows rows = itemsWithPictures(Pictures);
+        rows.items[1].key = u"K 1/א"_s;
+        const QString pdf = m_folder.filePath(u"site.pdf"_s);
+        QVERIFY(write(out, pdf, rows, Rows, Columns));
+        const QString image = m_folder.filePath(u"site"_s);
+        QCOMPARE(run(u"pdftoppm"_s, {u"-r"_s, u"150"_s, u"-png"_s, pdf, image}).first, 0);
+        const Navigation found = navigation(pdf);
+        for (int page = 1; page <= 2; ++page) {
+            QStringList expected;
+            for (int i = (page - 1) * Rows * Columns; i < std::min<int>(page * Rows * Columns, Items); ++i) {
+                const QString key = i == 1 ? u"K_201_2F_D7_90"_s : rows.items[i].key;
+                expected << u"https://shop.example/cat/%1#p-%2"_s.arg(
+                    page == 1 ? u"index.html"_s : u"page-2.html"_s, key);
+            }
+            QStringList read =
+                QString::fromUtf8(
+                    run(u"zbarimg"_s, {u"-q"_s, u"--raw"_s, image + u"-%1.png"_s.arg(page)}).second)
+                    .split(u'\n', Qt::SkipEmptyParts);
+            QStringList linked;
+            for (const QVariant &link : found.links.at(page - 1))
+                linked << link.toString();
+            for (QStringList *list : {&expected, &read, &linked})
+                list->sort();
+            QCOMPARE(read, expected);
+            QCOMPARE(linked, expected);
+        }
+        QCOMPARE(navigation(m_layout).links, QList<QVariantList>(m_written.pages));
+    }
+
     // Many distinct pictures, each shown twice, half the catalog apart, so that all are kept at
     // once: every one decoded and stored once, drawn from where it was kept (a cache that moved
     // its pictures as it grew drew freed memory).
