@@ -298,7 +298,8 @@ private Q_SLOTS:
 
     // The demo's first section page (after the cover and the contents) as pdftotext lays it out,
     // against the text beside this test (after a deliberate change ZORBIN_UPDATE_GOLDEN=1 rewrites
-    // it: review the diff); its pictures; the page sizes.
+    // it: review the diff), and without sections its first page as the catalog always had it; its
+    // pictures; the page sizes.
     void demoCatalog()
     {
         const auto cli = [](const QStringList &arguments) {
@@ -317,6 +318,16 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsSet("ZORBIN_UPDATE_GOLDEN"))
             writeFile(expected, text);
         QCOMPARE(QString::fromUtf8(text), QString::fromUtf8(readFile(expected)));
+        const QString plainSettings = m_folder.filePath(u"plain.ini"_s),
+                      plain = m_folder.filePath(u"plain.pdf"_s);
+        writeFile(plainSettings, readFile(demoFolder() + u"/demo-settings.ini"_s)
+                                     .replace("[Params]\n", "[Params]\nWebSections=0\n"));
+        QCOMPARE(
+            run(QStringLiteral(ZORBIN_CLI), {u"pdf"_s, u"--settings"_s, plainSettings, u"--out"_s, plain})
+                .first,
+            0);
+        QCOMPARE(run(u"pdftotext"_s, {u"-layout"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, plain, u"-"_s}).second,
+                 readFile(QStringLiteral(ZORBIN_SOURCE_DIR "/tests/pdf/demo-first-page.txt")));
 
         QCOMPARE(drawnPictures(pdf).second.size(), 13); // the twelve pictures and the logo, each stored once
         QVERIFY(run(u"pdfinfo"_s, {pdf}).second.contains("595 x 842 pts (A4)"));
