@@ -17,9 +17,10 @@ packages=(
     culmus fonts-dejavu-core
     # the Debian package (scripts/package.sh): CPack's dependency lookup, its checks, manual pages
     dpkg-dev file lintian appstream man-db
-    # the PDF catalog: Liberation Sans draws the pages' Arial (with its Hebrew letters); poppler-utils
-    # reads the PDF back in the tests
-    fonts-liberation2 poppler-utils
+    # the PDF catalog: Liberation Sans draws the pages' Arial (with its Hebrew letters); qpdf's library
+    # adds the outline, links and document information, libqrencode the QR codes; poppler-utils,
+    # qpdf and zbar-tools read the PDF back in the tests
+    fonts-liberation2 libqpdf-dev libqrencode-dev poppler-utils qpdf zbar-tools
 )
 
 run() {

@@ -12,6 +12,8 @@
 #include "card/tabs/RangeTab.h"
 #include "card/tabs/TitlesTab.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -87,6 +89,14 @@ QLayout *MainCard::buildCommands()
     m_saveButton = button("CmdDef", QStringLiteral("שמור הגדרות"));
     m_catalogButton->setDefault(true);
     m_stopButton->setEnabled(false);
+    // The PDF's choices for this run, beside its button; not settings.
+    m_pdfPictures = new QComboBox(this);
+    m_pdfPictures->setObjectName(QStringLiteral("cmbPdfPictures"));
+    m_pdfPictures->addItems({QStringLiteral("תמונות להדפסה"), QStringLiteral("תמונות למסך")});
+    m_pdfPictures->setAccessibleName(QStringLiteral("איכות התמונות בקובץ ה-PDF"));
+    m_pdfPerSection = new QCheckBox(QStringLiteral("קובץ לכל קבוצה"), this);
+    m_pdfPerSection->setObjectName(QStringLiteral("chkPdfPerSection"));
+    m_pdfPerSection->setToolTip(QStringLiteral("גם קובץ PDF לכל קבוצת מיון, ליד הקטלוג המלא"));
 
     connect(m_catalogButton, &QPushButton::clicked, this, &MainCard::makeCatalog);
     connect(m_listButton, &QPushButton::clicked, this, &MainCard::showItemList);
@@ -99,6 +109,8 @@ QLayout *MainCard::buildCommands()
     buttons->addWidget(m_catalogButton);
     buttons->addWidget(m_listButton);
     buttons->addWidget(m_pdfButton);
+    buttons->addWidget(m_pdfPictures);
+    buttons->addWidget(m_pdfPerSection);
     buttons->addWidget(m_webButton);
     buttons->addWidget(m_stopButton);
     buttons->addStretch();
@@ -118,7 +130,11 @@ void MainCard::showItemList()
 
 void MainCard::makePdf()
 {
-    m_control.askAndMakePdf();
+    PdfChoices choices;
+    choices.pictures =
+        m_pdfPictures->currentIndex() == 1 ? PdfPictureQuality::Screen : PdfPictureQuality::Print;
+    choices.perSection = m_pdfPerSection->isChecked();
+    m_control.askAndMakePdf(choices);
 }
 
 void MainCard::makeWebCatalog()
@@ -151,6 +167,8 @@ void MainCard::setBusy(bool busy)
     m_catalogButton->setEnabled(!busy);
     m_listButton->setEnabled(!busy);
     m_pdfButton->setEnabled(!busy);
+    m_pdfPictures->setEnabled(!busy);
+    m_pdfPerSection->setEnabled(!busy);
     m_webButton->setEnabled(!busy);
     m_saveButton->setEnabled(!busy);
     m_stopButton->setEnabled(busy);

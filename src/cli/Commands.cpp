@@ -4,6 +4,7 @@
 #include "cli/DemoFiles.h"
 #include "control/Program.h"
 #include "control/Statements.h"
+#include "output/OutputFolder.h"
 #include "platform/Browser.h"
 #include "platform/SettingsStore.h"
 
@@ -122,7 +123,7 @@ struct RunRequest
     bool open = false;
     QString outputFolder; // empty: the settings' own
     QString file;         // the PDF or the site's folder: empty for the one in the output folder
-    PdfPageSize pageSize = PdfPageSize::A4;
+    PdfChoices pdf;
 };
 
 RunRequest requestOf(RunRequest::Output output, const QCommandLineParser &parser)
@@ -155,7 +156,7 @@ int runOutput(SettingsStore &store, const RunRequest &request)
     case RunRequest::Output::List:
         return finish(control->makeList(!request.useMarked));
     case RunRequest::Output::Pdf:
-        return finish(control->makePdf(request.pageSize, request.file));
+        return finish(control->makePdf(request.pdf, request.file));
     case RunRequest::Output::Site:
         return finish(control->makeSite(request.file));
     }
@@ -222,11 +223,22 @@ int pdf(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Writes the catalog as a PDF file and prints its path."));
     addRunOptions(parser);
-    parser.addOption({OutOption, QStringLiteral("The PDF file (default: zorbin.pdf in the output folder)."),
+    parser.addOption({OutOption,
+                      QStringLiteral("The PDF file (default: zorbin.pdf in the output folder); with "
+                                     "--per-section, the folder for the files."),
                       QStringLiteral("FILE")});
     const QString pageSizeOption = QStringLiteral("page-size");
     parser.addOption({pageSizeOption, QStringLiteral("a4 (the default) or letter."), QStringLiteral("SIZE"),
                       QStringLiteral("a4")});
+    const QString picturesOption = QStringLiteral("pictures");
+    parser.addOption({picturesOption,
+                      QStringLiteral("print (the default: 300 dpi) or screen (150 dpi, JPEG quality 75)."),
+                      QStringLiteral("QUALITY"), QStringLiteral("print")});
+    const QString perSectionOption = QStringLiteral("per-section");
+    parser.addOption(
+        {perSectionOption,
+         QStringLiteral("Also one file per sort group, named '<sort code> <name>.pdf', beside the "
+                        "whole catalog (zorbin.pdf); files of groups that are gone are removed.")});
     if (const auto exit = parse(parser, arguments))
         return *exit;
     if (const auto exit = checkSettingsFile(parser))
@@ -236,8 +248,27 @@ int pdf(const QStringList &arguments)
         err() << "The page size is a4 or letter, not " << parser.value(pageSizeOption) << ".\n";
         return UsageError;
     }
+    const QString pictures = parser.value(picturesOption).toLower();
+    if (pictures != QLatin1String("print") && pictures != QLatin1String("screen")) {
+        err() << "The pictures are print or screen, not " << parser.value(picturesOption) << ".\n";
+        return UsageError;
+    }
     RunRequest request = requestOf(RunRequest::Output::Pdf, parser);
-    request.pageSize = size == QLatin1String("letter") ? PdfPageSize::Letter : PdfPageSize::A4;
+    request.pdf.pageSize = size == QLatin1String("letter") ? PdfPageSize::Letter : PdfPageSize::A4;
+    request.pdf.pictures =
+        pictures == QLatin1String("screen") ? PdfPictureQuality::Screen : PdfPictureQuality::Print;
+    request.pdf.perSection = parser.isSet(perSectionOption);
+    if (request.pdf.perSection && parser.isSet(OutOption)) {
+        // The folder is the run's to fill: made when missing, the whole catalog in it.
+        const QString folder = QFileInfo(parser.value(OutOption)).absoluteFilePath();
+        if (!QDir().mkpath(folder)) {
+            err() << "Cannot create the folder " << QDir::toNativeSeparators(folder) << '\n';
+            return Failure;
+        }
+        request.file = QDir(folder).filePath(PdfFileName);
+        auto store = openStore(parser);
+        return runOutput(*store, request);
+    }
     return runToChosenFile(parser, request);
 }
 

@@ -165,19 +165,19 @@ RunOutcome CatalogControl::makeCatalog()
     return makeCatalogWith([this](RunOutcome outcome) { return writeCatalog(outcome); });
 }
 
-RunOutcome CatalogControl::askAndMakePdf()
+RunOutcome CatalogControl::askAndMakePdf(PdfChoices choices)
 {
     if (m_running)
         return {};
     if (m_user.ask(CatalogQuestion, CatalogQuestionTitle, QuestionButtons::YesNo) != Answer::Yes)
         return {};
-    return makePdf(PdfPageSize::A4);
+    return makePdf(choices);
 }
 
-RunOutcome CatalogControl::makePdf(PdfPageSize pageSize, const QString &file)
+RunOutcome CatalogControl::makePdf(PdfChoices choices, const QString &file)
 {
     return makeCatalogWith(
-        [this, pageSize, &file](RunOutcome outcome) { return writePdf(outcome, pageSize, file); });
+        [this, choices, &file](RunOutcome outcome) { return writePdf(outcome, choices, file); });
 }
 
 RunOutcome CatalogControl::askAndMakeSite()
@@ -253,13 +253,13 @@ Result<QString> CatalogControl::inOutputFolder(const QString &given, const QStri
     return folder + name;
 }
 
-RunOutcome CatalogControl::writePdf(RunOutcome outcome, PdfPageSize pageSize, const QString &file)
+RunOutcome CatalogControl::writePdf(RunOutcome outcome, PdfChoices choices, const QString &file)
 {
     const Result<QString> target = inOutputFolder(file, PdfFileName);
     if (!target)
         return fail(target.status());
     const Result<PdfWritten> written =
-        m_stages->writePdfCatalog(m_context, {target.value(), m_state.workDatabase, pageSize});
+        m_stages->writePdfCatalog(m_context, {target.value(), m_state.workDatabase, choices});
     if (!written)
         return fail(written.status());
     return ended(written.value(), outcome);

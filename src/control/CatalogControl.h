@@ -62,11 +62,13 @@ public:
 
     // Collects unless the items are marked by hand, writes the catalog and opens its first page.
     RunOutcome makeCatalog();
-    // The catalog as a PDF: asks, then makePdf() on A4 paper into the output folder.
-    RunOutcome askAndMakePdf();
+    // The catalog as a PDF: asks, then makePdf() with the window's choices (on A4 paper) into the
+    // output folder.
+    RunOutcome askAndMakePdf(PdfChoices choices);
     // Collects unless the items are marked by hand, writes the catalog as a PDF into `file`
-    // (empty: PdfFileName in the output folder) and opens it.
-    RunOutcome makePdf(PdfPageSize pageSize, const QString &file = {});
+    // (empty: PdfFileName in the output folder), with a file per section beside it when chosen,
+    // and opens it.
+    RunOutcome makePdf(PdfChoices choices, const QString &file = {});
     // The web catalog: asks, then makeSite() into the output folder.
     RunOutcome askAndMakeSite();
     // Collects unless the items are marked by hand, writes the web catalog into `folder`
@@ -92,7 +94,7 @@ private:
     // `write`, given the outcome so far, with the working database there.
     RunOutcome makeCatalogWith(const std::function<RunOutcome(RunOutcome)> &write);
     RunOutcome writeCatalog(RunOutcome outcome);
-    RunOutcome writePdf(RunOutcome outcome, PdfPageSize pageSize, const QString &file);
+    RunOutcome writePdf(RunOutcome outcome, PdfChoices choices, const QString &file);
     RunOutcome writeSite(RunOutcome outcome, const QString &folder);
     // `given`, or `name` in the output folder, which is made when it is missing.
     Result<QString> inOutputFolder(const QString &given, const QString &name);

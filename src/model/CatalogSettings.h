@@ -175,9 +175,16 @@ struct CatalogSettings
     // Default: 10 each
     std::optional<int> topPercent;
     std::optional<int> bottomPercent;
-    // The web catalog groups its items by sort group.
+    // The web catalog and the PDF group their items by sort group.
     // Default: true
     bool webSections;
+    // The PDF in sections starts with a cover.
+    // Default: true
+    bool pdfCover;
+    // The https address the web catalog's folder will live at: the PDF's QR codes and item links
+    // point there; empty for none.
+    // Default: empty
+    QString siteAddress;
 
     // General ("כללי").
 

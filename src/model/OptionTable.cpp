@@ -260,6 +260,10 @@ StoredOptionTable makeCatalogOptionTable()
         [](auto &s) -> auto & { return s.pictureWidth; }));
     t.push_back(flagOption(
         QStringLiteral("WebSections"), [](auto &s) -> auto & { return s.webSections; }, QStringLiteral("1")));
+    t.push_back(flagOption(
+        QStringLiteral("PdfCover"), [](auto &s) -> auto & { return s.pdfCover; }, QStringLiteral("1")));
+    t.push_back(textOption(
+        QStringLiteral("SiteAddress"), empty, [](auto &s) -> auto & { return s.siteAddress; }));
     return t;
 }
 

@@ -66,7 +66,10 @@ std::vector<LineField> usedLineFields(const CatalogSettings &settings)
     return used;
 }
 
-QString buildCatalogSelect(const CatalogSettings &settings)
+namespace {
+
+// The select list of the catalog statement: the fixed columns, then each used line's.
+QString selectList(const CatalogSettings &settings)
 {
     QString select = QStringLiteral("SELECT tItems.ItemKey, tItems.ItemName, tItems.ItemSort");
     QStringList pieces;
@@ -77,8 +80,24 @@ QString buildCatalogSelect(const CatalogSettings &settings)
             pieces << piece;
     }
     select += pieces.join(QString());
-    select += QStringLiteral(" FROM tItems");
     return select;
+}
+
+} // namespace
+
+QString buildCatalogSelect(const CatalogSettings &settings)
+{
+    return selectList(settings) + QStringLiteral(" FROM tItems");
+}
+
+QString selectInKeyOrder(const CatalogSettings &settings, const QString &keyTable)
+{
+    // CROSS JOIN keeps the key table outside, read in the order of its integer key, so that no
+    // sort is needed; each item is then found by its primary key (the left operand's collation
+    // is the key's own).
+    return selectList(settings) +
+           QStringLiteral(" FROM %1 CROSS JOIN tItems ON tItems.ItemKey = %1.ItemKey").arg(keyTable) +
+           QStringLiteral(" ORDER BY %1.Place").arg(keyTable);
 }
 
 QString buildCatalogOrder(const CatalogSettings &settings)

@@ -4,6 +4,7 @@
 
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -21,6 +22,10 @@ public:
     // Opens the working database file and runs the catalog statement. Fails with the
     // engine's description when the file or the statement cannot be opened.
     static Result<std::unique_ptr<CatalogRows>> open(const QString &dbFile, const CatalogSettings &settings);
+    // The items of `keys` (keys the catalog statement gave), in that order, with the columns of
+    // the catalog statement: another order of the catalog, or a part of it.
+    static Result<std::unique_ptr<CatalogRows>>
+    openInOrder(const QString &dbFile, const CatalogSettings &settings, const QStringList &keys);
     ~CatalogRows();
     CatalogRows(const CatalogRows &) = delete;
     CatalogRows &operator=(const CatalogRows &) = delete;

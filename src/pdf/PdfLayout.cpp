@@ -54,6 +54,9 @@ Result<PdfLayout> readPdfLayout(const CatalogSettings &settings)
         line.format = formatOf(settings.lines[static_cast<std::size_t>(used.index)].format);
         layout.lines.push_back(line);
     }
+    layout.sections = settings.webSections;
+    layout.cover = settings.pdfCover;
+    layout.siteAddress = settings.siteAddress.trimmed();
     return layout;
 }
 

@@ -59,6 +59,9 @@ struct PdfLayout
     QString bottomTitle;
     std::vector<PdfLine> lines; // the used lines in index order
     PriceRules prices;          // how the price lines show their prices
+    bool sections = false;      // the items in sections by sort group, as the web catalog shows them
+    bool cover = false;         // in sections: a cover before the contents
+    QString siteAddress;        // where the web catalog lives; empty: no QR codes or links to it
 
     long long cellsPerPage() const { return static_cast<long long>(rows) * columns; }
     bool pictureSizes() const { return pictureWidthPx > 0 && pictureHeightPx > 0; }

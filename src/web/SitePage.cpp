@@ -1,9 +1,9 @@
 #include "web/SitePage.h"
 
+#include "output/CatalogSections.h"
 #include "output/FileNaming.h"
 #include "web/SiteLayout.h"
 #include "web/SiteNames.h"
-#include "web/SiteSections.h"
 #include "web/ThumbnailStore.h"
 
 #include <QRegularExpression>
@@ -18,6 +18,12 @@ constexpr long long NearbyPages = 2;
 QByteArray utf8(const QString &text)
 {
     return text.toUtf8();
+}
+
+// The id of a section's heading: "s-" and the code, or "s-none".
+QByteArray sectionAnchor(const Section &section)
+{
+    return section.group ? "s-" + QByteArray::number(*section.group) : QByteArray("s-none");
 }
 
 // The document title: the top title without its markup, for the title bar and bookmarks.
@@ -85,7 +91,7 @@ QByteArray sectionList(const std::vector<Section> &sections, long long itemsPerP
     for (const Section &section : sections) {
         const long long page = pageOfItem(section.first, itemsPerPage);
         const QByteArray target = page == 1 ? QByteArray() : utf8(site::pageFileName(page));
-        html += "<li><a href=\"" + target + '#' + utf8(section.anchor()) + "\">" +
+        html += "<li><a href=\"" + target + '#' + sectionAnchor(section) + "\">" +
                 utf8(escapeHtml(section.title)) + "</a> <span class=\"count\">(" +
                 QByteArray::number(section.count) + ")</span></li>\n";
     }
@@ -94,7 +100,7 @@ QByteArray sectionList(const std::vector<Section> &sections, long long itemsPerP
 
 QByteArray sectionStart(const Section &section)
 {
-    return "<section class=\"group\" id=\"" + utf8(section.anchor()) + "\">\n<h2>" +
+    return "<section class=\"group\" id=\"" + sectionAnchor(section) + "\">\n<h2>" +
            utf8(escapeHtml(section.title)) + "</h2>\n<div class=\"grid\">\n";
 }
 

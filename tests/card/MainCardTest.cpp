@@ -192,6 +192,9 @@ const struct
     {"CmbSortDir", "SortDir", "1", "יורד", "0", "0"},
     {"OptPicSource(1)", "PicSource1", "True", "1", "", "True"},
     {"OptPicSource(2)", "PicSource1", "True", "0", "", "False"},
+    {"chkPdfCover", "PdfCover", "0", "0", "", "1"},
+    {"txtSiteAddress", "SiteAddress", "https://a.example", "https://a.example", "https://b.example/c",
+     "https://b.example/c"},
 };
 
 const QString Slot = u"lblLine(%1)"_qs;
@@ -255,6 +258,23 @@ private Q_SLOTS:
         edit(widget, QString::fromUtf8(c.input));
         rig.find<QPushButton>(u"CmdDef"_qs)->click();
         QCOMPARE(rig.store.get(key), QString::fromUtf8(c.saved));
+    }
+
+    // The PDF's choices beside its button go with its run; the cover's box serves sections only.
+    void pdfChoicesGoWithTheRun()
+    {
+        CardRig rig;
+        ModalAnswerer answerer;
+        answerer.buttons = {QMessageBox::Yes};
+        rig.find<QComboBox>(u"cmbPdfPictures"_qs)->setCurrentIndex(1);
+        rig.find<QCheckBox>(u"chkPdfPerSection"_qs)->setChecked(true);
+        rig.find<QPushButton>(u"cmdRunPdf"_qs)->click();
+        QVERIFY2(rig.stages->calls.constLast().endsWith(u",screen,per section)"_qs),
+                 qPrintable(rig.stages->calls.constLast()));
+        auto *cover = rig.find<QCheckBox>(u"chkPdfCover"_qs);
+        QVERIFY(cover->isEnabled());
+        rig.find<QCheckBox>(u"chkWebSections"_qs)->click();
+        QVERIFY(!cover->isEnabled());
     }
 
     // A list whose stored choice is "no entry" keeps it when entries arrive later (a combo box
@@ -323,8 +343,9 @@ private Q_SLOTS:
         auto *stop = rig.find<QPushButton>(u"cmdStop"_qs);
         auto enabled = [&] {
             QList<bool> states;
-            for (const char *name : {"cmdRunMailing", "CmdPreview", "cmdRunPdf", "cmdRunSite", "CmdDef",
-                                     "cmdStop", "PageSetupTab", "GeneralTab"})
+            for (const char *name :
+                 {"cmdRunMailing", "CmdPreview", "cmdRunPdf", "cmdRunSite", "CmdDef", "cmdStop",
+                  "PageSetupTab", "GeneralTab", "cmbPdfPictures", "chkPdfPerSection"})
                 states << rig.find(QLatin1String(name))->isEnabled();
             return states;
         };
@@ -346,9 +367,10 @@ private Q_SLOTS:
             ModalAnswerer answerer;
             answerer.buttons = {QMessageBox::Yes};
             rig.find<QPushButton>(QLatin1String(button))->click();
-            QCOMPARE(enabledDuringRun, (QList<bool>{false, false, false, false, false, true, false, false}));
+            QCOMPARE(enabledDuringRun,
+                     (QList<bool>{false, false, false, false, false, true, false, false, false, false}));
             QCOMPARE(rows, 5); // the click was delivered at the first progress point
-            QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, false, true, true}));
+            QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, false, true, true, true, true}));
             QVERIFY(rig.find<QCheckBox>(u"ChkSelectAccount"_qs)->isChecked());
         }
         QCOMPARE(rig.stages->names().constLast(), u"writeItemList"_qs); // the runs went on

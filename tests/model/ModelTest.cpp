@@ -154,7 +154,9 @@ private Q_SLOTS:
         QCOMPARE(readFile(path),
                  readFile(original)
                      .replace("PageSplit=", "MissingPriceText=\nPageSplit=")
+                     .replace("PicExtension=", "PdfCover=1\nPicExtension=")
                      .replace("Rows=", "PriceRound1=0\nPriceRound2=0\nPriceVat1=0\nPriceVat2=0\nRows=")
+                     .replace("Size0=", "SiteAddress=\nSize0=")
                      .replace("Weight0=", "VatRate=18\nWebSections=1\nWeight0="));
     }
 

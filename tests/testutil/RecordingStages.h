@@ -53,8 +53,14 @@ public:
 
     Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &request) override
     {
-        record(context, QStringLiteral("writePdfCatalog(%1,%2)").arg(request.file, request.dbFile));
-        return PdfWritten{whole(context, request.file), 1, 0, 0};
+        record(
+            context,
+            QStringLiteral("writePdfCatalog(%1,%2,%3,%4)")
+                .arg(request.file, request.dbFile)
+                .arg(request.choices.pictures == PdfPictureQuality::Screen ? QStringLiteral("screen")
+                                                                           : QStringLiteral("print"))
+                .arg(request.choices.perSection ? QStringLiteral("per section") : QStringLiteral("whole")));
+        return PdfWritten{whole(context, request.file), 1, 0, 0, {}};
     }
     Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request) override
     {

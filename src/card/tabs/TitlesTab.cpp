@@ -71,9 +71,21 @@ QWidget *TitlesTab::buildTitles()
     tabs::addFieldRow(grid, 2, QStringLiteral("כותרת תחתונה:"), bottom);
     tabs::addFieldRow(grid, 3, QStringLiteral("סמל (לוגו):"), m_logoBox, logo);
     auto *sections = named<QCheckBox>(QStringLiteral("chkWebSections"),
-                                      QStringLiteral("באתר: הפריטים בחלוקה לפי קבוצות מיון"), group);
+                                      QStringLiteral("באתר וב-PDF: הפריטים בחלוקה לפי קבוצות מיון"), group);
     bind.check(sections, QStringLiteral("WebSections"));
     grid->addWidget(sections, 4, 1);
+    // The cover opens a PDF in sections only.
+    auto *cover = named<QCheckBox>(QStringLiteral("chkPdfCover"), QStringLiteral("עמוד שער"), group);
+    cover->setToolTip(QStringLiteral("ב-PDF בחלוקה לקבוצות: עמוד שער עם הסמל, הכותרות והתאריך"));
+    bind.check(cover, QStringLiteral("PdfCover"));
+    cover->setEnabled(sections->isChecked());
+    connect(sections, &QCheckBox::toggled, cover, &QWidget::setEnabled);
+    grid->addWidget(cover, 5, 1);
+    auto *site = named<QLineEdit>(QStringLiteral("txtSiteAddress"), group);
+    site->setToolTip(QStringLiteral("הכתובת שבה יעמוד האתר; ב-PDF כל פריט מקבל קוד QR וקישור אליו בה"));
+    bind.text(site, QStringLiteral("SiteAddress"));
+    tabs::showLeftToRight(site);
+    tabs::addFieldRow(grid, 6, QStringLiteral("כתובת האתר:"), site);
     grid->setColumnStretch(1, 1);
     return group;
 }
