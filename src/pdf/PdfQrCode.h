@@ -5,10 +5,11 @@
 
 namespace zorbin {
 
-// The side of the square that a QR code takes on the page, its quiet zone included: a phone
-// reads such a code from print at arm's length, and its modules stay at least 2 pixels wide
-// when the page is shown at 150 dpi for addresses of up to about 60 characters.
-inline constexpr double QrCodeMillimetres = 16;
+// The side of the square that a QR code takes on the page, its quiet zone of four modules
+// included. A phone reads a code from print when the code itself is 15 mm or more; the quiet zone
+// takes the largest share of the square in the smallest code that holds an address (version 2,
+// 25 modules in a square of 33), so 20 mm keeps every address's code at 15 mm or more.
+inline constexpr double QrCodeMillimetres = 20;
 
 // The drawing of a QR code of `text` (error correction level M, the smallest version that
 // holds it) for a PDF page's content stream: a 1-bit image mask painted black, one image
