@@ -179,6 +179,13 @@ struct CatalogSettings
     // Default: true
     bool webSections;
 
+    // The web catalog's orders and sharing ("אתר והזמנות"); each empty for none.
+    QString orderPhone;      // as typed; the order list sends to it by WhatsApp (see OrderContact.h)
+    QString orderEmail;      // as typed; the order list sends to it by e-mail
+    QString siteAddress;     // the https address the site folder will live at: absolute addresses,
+                             // the product feed
+    QString siteDescription; // one line for link previews and search engines; empty: the titles
+
     // General ("כללי").
 
     // Empty: the temporary folder.
