@@ -260,6 +260,15 @@ StoredOptionTable makeCatalogOptionTable()
         [](auto &s) -> auto & { return s.pictureWidth; }));
     t.push_back(flagOption(
         QStringLiteral("WebSections"), [](auto &s) -> auto & { return s.webSections; }, QStringLiteral("1")));
+    // The web catalog's orders and sharing; empty (none) when an older settings file lacks them.
+    t.push_back(textOption(
+        QStringLiteral("OrderPhone"), empty, [](auto &s) -> auto & { return s.orderPhone; }));
+    t.push_back(textOption(
+        QStringLiteral("OrderEmail"), empty, [](auto &s) -> auto & { return s.orderEmail; }));
+    t.push_back(textOption(
+        QStringLiteral("SiteAddress"), empty, [](auto &s) -> auto & { return s.siteAddress; }));
+    t.push_back(textOption(
+        QStringLiteral("SiteDescription"), empty, [](auto &s) -> auto & { return s.siteDescription; }));
     return t;
 }
 
