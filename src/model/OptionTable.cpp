@@ -2,6 +2,7 @@
 
 #include "common/Numbers.h"
 #include "model/CatalogSettings.h"
+#include "model/OrderContact.h"
 #include "model/VatRate.h"
 #include "platform/Paths.h"
 
@@ -263,8 +264,10 @@ StoredOptionTable makeCatalogOptionTable()
     // The web catalog's orders and sharing; empty (none) when an older settings file lacks them.
     t.push_back(textOption(
         QStringLiteral("OrderPhone"), empty, [](auto &s) -> auto & { return s.orderPhone; }));
+    t.back().check = [](const CatalogSettings &s) { return orderPhoneProblem(s.orderPhone); };
     t.push_back(textOption(
         QStringLiteral("OrderEmail"), empty, [](auto &s) -> auto & { return s.orderEmail; }));
+    t.back().check = [](const CatalogSettings &s) { return orderEmailProblem(s.orderEmail); };
     t.push_back(textOption(
         QStringLiteral("SiteAddress"), empty, [](auto &s) -> auto & { return s.siteAddress; }));
     t.push_back(textOption(

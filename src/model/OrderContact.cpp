@@ -41,4 +41,20 @@ bool isOrderEmail(const QString &typed)
     return text.isEmpty() || address.match(text).hasMatch();
 }
 
+std::optional<QString> orderPhoneProblem(const QString &typed)
+{
+    if (orderPhoneDigits(typed))
+        return std::nullopt;
+    return QStringLiteral("השדה \"טלפון להזמנות\" בלשונית \"כותרות לעמוד\" צריך להכיל מספר טלפון: מספר "
+                          "מקומי (050-1234567) או מספר עם קידומת מדינה (+972501234567), או להישאר ריק.");
+}
+
+std::optional<QString> orderEmailProblem(const QString &typed)
+{
+    if (isOrderEmail(typed))
+        return std::nullopt;
+    return QStringLiteral("השדה \"דואר אלקטרוני להזמנות\" בלשונית \"כותרות לעמוד\" צריך להכיל כתובת "
+                          "דואר אלקטרוני אחת (orders@example.co.il), או להישאר ריק.");
+}
+
 } // namespace zorbin

@@ -20,4 +20,9 @@ std::optional<QString> orderPhoneDigits(const QString &typed);
 // before it and after it a domain holding a dot between two names, and no spaces.
 bool isOrderEmail(const QString &typed);
 
+// Why the record's order phone or order e-mail must not be saved or used, naming the field as
+// the settings page captions it and its tab; nothing when it can stand.
+std::optional<QString> orderPhoneProblem(const QString &typed);
+std::optional<QString> orderEmailProblem(const QString &typed);
+
 } // namespace zorbin

@@ -40,16 +40,11 @@ LineLook lookOf(const CellFormat &format)
 
 Result<SiteSharing> sharingOf(const CatalogSettings &settings, const PageLayout &page)
 {
+    if (const auto problem = orderPhoneProblem(settings.orderPhone))
+        return Status::fault(*problem);
+    if (const auto problem = orderEmailProblem(settings.orderEmail))
+        return Status::fault(*problem);
     const auto phone = orderPhoneDigits(settings.orderPhone);
-    if (!phone)
-        return Status::fault(
-            QStringLiteral(
-                "הטלפון להזמנות \"%1\" אינו מספר טלפון: מספר מקומי (050-1234567) או מספר עם קידומת "
-                "מדינה (+972501234567).")
-                .arg(settings.orderPhone));
-    if (!isOrderEmail(settings.orderEmail))
-        return Status::fault(QStringLiteral("הדואר האלקטרוני להזמנות \"%1\" אינו כתובת דואר אלקטרוני.")
-                                 .arg(settings.orderEmail));
     SiteSharing sharing;
     sharing.orderPhone = *phone;
     sharing.orderEmail = settings.orderEmail.trimmed();

@@ -172,8 +172,9 @@ private Q_SLOTS:
         }
         QCOMPARE(readFile(path),
                  readFile(original)
-                     .replace("PageSplit=", "MissingPriceText=\nPageSplit=")
+                     .replace("PageSplit=", "MissingPriceText=\nOrderEmail=\nOrderPhone=\nPageSplit=")
                      .replace("Rows=", "PriceRound1=0\nPriceRound2=0\nPriceVat1=0\nPriceVat2=0\nRows=")
+                     .replace("Size0=", "SiteAddress=\nSiteDescription=\nSize0=")
                      .replace("Weight0=", "VatRate=18\nWebSections=1\nWeight0="));
     }
 
@@ -185,15 +186,27 @@ private Q_SLOTS:
         QCOMPARE(digits.has_value(), c.digits != nullptr);
         if (c.digits)
             QCOMPARE(*digits, QLatin1String(c.digits));
+        // A save refuses the number the link cannot take, naming the field.
+        CatalogSettings settings;
+        settings.orderPhone = QString::fromUtf8(c.typed);
+        const auto refusal = findStoredOption(u"OrderPhone"_qs)->check(settings);
+        QCOMPARE(refusal.has_value(), c.digits == nullptr);
+        if (refusal)
+            QVERIFY(refusal->startsWith(u"השדה \"טלפון להזמנות\" בלשונית \"כותרות לעמוד\""_qs));
     }
 
     void orderEmail()
     {
+        const auto refused = [](const char *typed) {
+            CatalogSettings settings;
+            settings.orderEmail = QString::fromUtf8(typed);
+            return findStoredOption(u"OrderEmail"_qs)->check(settings).has_value();
+        };
         for (const char *good : {"", "orders@shop.co.il", " a.b+c@x.io "})
-            QVERIFY2(isOrderEmail(QString::fromUtf8(good)), good);
+            QVERIFY2(isOrderEmail(QString::fromUtf8(good)) && !refused(good), good);
         for (const char *bad :
              {"shop.co.il", "a@b", "a@@b.c", "a@b.c@d.e", "a b@c.d", "@b.c", "a@.c", "a@b."})
-            QVERIFY2(!isOrderEmail(QString::fromUtf8(bad)), bad);
+            QVERIFY2(!isOrderEmail(QString::fromUtf8(bad)) && refused(bad), bad);
     }
 
     void storedTextForms_data() { addCaseRows(StoredTexts); }
