@@ -192,6 +192,8 @@ const struct
     {"CmbSortDir", "SortDir", "1", "יורד", "0", "0"},
     {"OptPicSource(1)", "PicSource1", "True", "1", "", "True"},
     {"OptPicSource(2)", "PicSource1", "True", "0", "", "False"},
+    {"txtOrderPhone", "OrderPhone", "", "", "+1 212 555-0100", "+1 212 555-0100"},
+    {"txtSiteDescription", "SiteDescription", "כיסאות", "כיסאות", "כיסאות ושולחנות", "כיסאות ושולחנות"},
 };
 
 const QString Slot = u"lblLine(%1)"_qs;
