@@ -348,7 +348,7 @@ private:
 
 } // namespace
 
-Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request)
+Result<SiteWritten> writeWebCatalog(RunContext &context, const SiteRequest &request)
 {
     ProgressMeter meter(context.user, context.state);
     meter.reset();
@@ -375,6 +375,7 @@ Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request)
         return staging.status();
 
     QStringList staged;
+    long long leftOutOfFeed = 0;
     {
         SiteRun run(context, request, layout.value(), *rows.value(), *pictures.value(), staging.value(),
                     std::move(groupNames));
@@ -385,9 +386,10 @@ Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request)
             (void)pictures.value()->saveRecord(true);
             if (!built)
                 return built.status();
-            return Written{Finish::Stopped, {}};
+            return SiteWritten{{Finish::Stopped, {}}};
         }
         staged = run.staged();
+        leftOutOfFeed = run.leftOutOfFeed();
     }
     if (const Status published = staging->publish(context.files, staged); !published)
         return published;
@@ -397,8 +399,9 @@ Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request)
         return recorded;
     meter.reset();
     if (staged.isEmpty())
-        return Written{};
-    return Written{Finish::Done, withTrailingSeparator(request.folder) + site::pageFileName(1)};
+        return SiteWritten{};
+    return SiteWritten{{Finish::Done, withTrailingSeparator(request.folder) + site::pageFileName(1)},
+                       leftOutOfFeed};
 }
 
 } // namespace zorbin

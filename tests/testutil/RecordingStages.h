@@ -56,12 +56,12 @@ public:
         record(context, QStringLiteral("writePdfCatalog(%1,%2)").arg(request.file, request.dbFile));
         return PdfWritten{whole(context, request.file), 1, 0, 0};
     }
-    Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request) override
+    Result<SiteWritten> writeWebCatalog(RunContext &context, const SiteRequest &request) override
     {
         record(context, QStringLiteral("writeWebCatalog(%1,%2,%3)")
                             .arg(request.folder, request.dbFile)
                             .arg(request.sections));
-        return whole(context, request.folder + QStringLiteral("/index.html"));
+        return SiteWritten{whole(context, request.folder + QStringLiteral("/index.html"))};
     }
 
     // The calls without their arguments, e.g. "writeStylesheet".

@@ -64,7 +64,7 @@ class WebTest : public QObject
 
     QString site() const { return m_dir.filePath(u"site"_s); }
 
-    Result<Written> write(SiteRun &run, bool sections = true, const QString &db = {})
+    Result<SiteWritten> write(SiteRun &run, bool sections = true, const QString &db = {})
     {
         return writeWebCatalog(run.context, SiteRequest{site(), db.isEmpty() ? m_db : db, sections});
     }
@@ -284,7 +284,9 @@ private Q_SLOTS:
         run.settings.lines[4].field = 7;
         run.settings.siteAddress = u"https://shop.example/cat"_s;
         run.settings.logo = photo;
-        QVERIFY(write(run, false, db));
+        const auto written = write(run, false, db);
+        QVERIFY(written);
+        QCOMPARE(written->leftOutOfFeed, 5);
 
         QFile file(site() + u"/feed.xml"_s);
         QVERIFY(file.open(QIODevice::ReadOnly));
