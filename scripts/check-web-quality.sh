@@ -7,14 +7,19 @@
 # an order phone, an order e-mail and the site's address, and served on 127.0.0.1.
 #
 # Usage: scripts/check-web-quality.sh
-# Needs a build (BUILD_DIR, default build: zorbin-cli and the demo), npm, python3 and chromium.
-# The exit status is 0 when every goal is met, 1 otherwise.
+# Needs a build (BUILD_DIR, default build: zorbin-cli and the demo), Node.js 20 or later with npm,
+# python3, curl and chromium.
+# The exit status is 0 when every goal is met, 1 otherwise, 2 without the tools.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=${BUILD_DIR:-build}
 tools=$root/.web-quality
 
+if ! node -e 'process.exit(Number(process.versions.node.split(".")[0]) >= 20 ? 0 : 1)' 2>/dev/null; then
+    echo "check-web-quality.sh: needs Node.js 20 or later with npm (html-validate does not run on older ones)." >&2
+    exit 2
+fi
 if [ ! -f "$tools/node_modules/lighthouse/package.json" ]; then
     mkdir -p "$tools"
     cp scripts/web-quality/package.json "$tools/"

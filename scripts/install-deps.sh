@@ -20,6 +20,9 @@ packages=(
     # the PDF catalog: Liberation Sans draws the pages' Arial (with its Hebrew letters); poppler-utils
     # reads the PDF back in the tests
     fonts-liberation2 poppler-utils
+    # scripts/check-web-quality.sh serves the demo site (python3, curl) and installs its npm tools;
+    # they need Node.js 20 or later with npm, which Debian 12 does not have (its nodejs is 18)
+    python3 curl
 )
 
 run() {
