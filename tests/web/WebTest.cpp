@@ -247,7 +247,7 @@ private Q_SLOTS:
     }
 
     // With the site's address: the feed holds an entry per item with a price above 0 in a currency
-    // it knows, in site order, each with every field the shopping catalogs ask for; the pages
+    // it knows, the price as the page shows it (here with 17 % VAT), in site order, each with every field the shopping catalogs ask for; the pages
     // have absolute preview tags, favicons from the logo, and link to the feed.
     void productFeedAndSharing()
     {
@@ -257,10 +257,10 @@ private Q_SLOTS:
             QVariant price, coin;
             const char *feedPrice; // null: left out
         } Items[] = {
-            {"F1", 1234.5, u"ש\"ח"_s, "1234.50 ILS"},
-            {"F2", 10, u"₪"_s, "10.00 ILS"},
-            {"F3", 0.5, u" $ "_s, "0.50 USD"},
-            {"F4", 99.999, u"€"_s, "100.00 EUR"},
+            {"F1", 1234.5, u"ש\"ח"_s, "1444.37 ILS"},
+            {"F2", 10, u"₪"_s, "11.70 ILS"},
+            {"F3", 0.5, u" $ "_s, "0.59 USD"},
+            {"F4", 99.999, u"€"_s, "117.00 EUR"},
             {"F5", 10, u"DM"_s, nullptr},
             {"F6", 0, u"ש\"ח"_s, nullptr},
             {"F7", {}, u"ש\"ח"_s, nullptr},
@@ -283,6 +283,9 @@ private Q_SLOTS:
         SiteRun run;
         run.settings.lines[4].field = 7;
         run.settings.siteAddress = u"https://shop.example/cat"_s;
+        run.settings.priceVat1 = true;
+        run.settings.vatRate = u"17"_s;
+        run.settings.missingPriceText = u"לפי הזמנה"_s; // F6 and F7
         run.settings.logo = photo;
         const auto written = write(run, false, db);
         QVERIFY(written);
