@@ -274,11 +274,14 @@ RunOutcome CatalogControl::writeSite(RunOutcome outcome, const QString &folder)
         m_stages->writeWebCatalog(m_context, {target.value(), m_state.workDatabase, m_settings.webSections});
     if (!written)
         return fail(written.status());
-    if (const long long leftOut = written->leftOutOfFeed; leftOut > 0)
-        m_user.tell(QStringLiteral("קובץ המוצרים (feed.xml) נכתב בלי %1 פריטים: מחירם אינו גדול מ-0 או "
-                                   "שהמטבע שלהם אינו מוכר (ש\"ח, $, €).")
-                        .arg(leftOut),
+    if (const long long leftOut = written->leftOutOfFeed; leftOut > 0) {
+        const QString items =
+            leftOut == 1 ? QStringLiteral("פריט אחד") : QStringLiteral("%1 פריטים").arg(leftOut);
+        m_user.tell(QStringLiteral("קובץ המוצרים (feed.xml) נכתב בלי %1: מחיר שאינו גדול מ-0 או מטבע לא מוכר "
+                                   "(ש\"ח, $, €).")
+                        .arg(items),
                     QStringLiteral("קובץ המוצרים"), MessageIcon::Information);
+    }
     return ended(written.value(), outcome);
 }
 
