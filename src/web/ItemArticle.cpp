@@ -84,7 +84,8 @@ Result<PriceOnPage> ItemArticle::shownPrice(const Line &line) const
         return price.status();
     if (!price->amount)
         return PriceOnPage{m_prices.missingText(), std::nullopt, QString(), true};
-    return PriceOnPage{formatAmount(*price->amount, m_separators), centsOf(*price->amount), text(line.coin), false};
+    return PriceOnPage{formatAmount(*price->amount, m_separators), centsOf(*price->amount), text(line.coin),
+                       false};
 }
 
 Result<ItemFacts> ItemArticle::facts() const

@@ -30,8 +30,8 @@ struct PriceOnPage
 struct ItemFacts
 {
     QString key;
-    QString name;                    // as the working database holds it; empty for none
-    QString notes;                   // the extra notes, joined by a space; empty for none
+    QString name;                     // as the working database holds it; empty for none
+    QString notes;                    // the extra notes, joined by a space; empty for none
     std::optional<PriceOnPage> price; // the first price line's; nothing when no line shows a price
 };
 

@@ -247,8 +247,9 @@ private Q_SLOTS:
     }
 
     // With the site's address: the feed holds an entry per item with a price above 0 in a currency
-    // it knows, the price as the page shows it (here with 17 % VAT), in site order, each with every field the shopping catalogs ask for; the pages
-    // have absolute preview tags, favicons from the logo, and link to the feed.
+    // it knows, the price as the page shows it (here with 17 % VAT), in site order, each with every field the
+    // shopping catalogs ask for; the pages have absolute preview tags, favicons from the logo, and link to
+    // the feed.
     void productFeedAndSharing()
     {
         const struct
