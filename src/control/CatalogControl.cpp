@@ -270,10 +270,18 @@ RunOutcome CatalogControl::writeSite(RunOutcome outcome, const QString &folder)
     const Result<QString> target = inOutputFolder(folder, SiteFolderName);
     if (!target)
         return fail(target.status());
-    const Result<Written> written =
+    const Result<SiteWritten> written =
         m_stages->writeWebCatalog(m_context, {target.value(), m_state.workDatabase, m_settings.webSections});
     if (!written)
         return fail(written.status());
+    if (const long long leftOut = written->leftOutOfFeed; leftOut > 0) {
+        const QString items =
+            leftOut == 1 ? QStringLiteral("פריט אחד") : QStringLiteral("%1 פריטים").arg(leftOut);
+        m_user.tell(QStringLiteral("קובץ המוצרים (feed.xml) נכתב בלי %1: מחיר שאינו גדול מ-0 או מטבע לא מוכר "
+                                   "(ש\"ח, $, €).")
+                        .arg(items),
+                    QStringLiteral("קובץ המוצרים"), MessageIcon::Information);
+    }
     return ended(written.value(), outcome);
 }
 

@@ -39,8 +39,8 @@ public:
                                          const QString &dbFile) = 0;
     // Writes the catalog as a PDF (CatalogPdf.h).
     virtual Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &request) = 0;
-    // Writes the web catalog (CatalogSite.h): its first page, or none.
-    virtual Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request) = 0;
+    // Writes the web catalog (CatalogSite.h): its first page, or none, and what the feed left out.
+    virtual Result<SiteWritten> writeWebCatalog(RunContext &context, const SiteRequest &request) = 0;
 };
 
 } // namespace zorbin

@@ -54,7 +54,7 @@ public:
     {
         return zorbin::writePdfCatalog(context, request);
     }
-    Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request) override
+    Result<SiteWritten> writeWebCatalog(RunContext &context, const SiteRequest &request) override
     {
         return zorbin::writeWebCatalog(context, request);
     }

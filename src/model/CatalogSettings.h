@@ -181,10 +181,21 @@ struct CatalogSettings
     // The PDF in sections starts with a cover.
     // Default: true
     bool pdfCover;
-    // The https address the web catalog's folder will live at: the PDF's QR codes and item links
-    // point there; empty for none.
+
+    // The web catalog's orders and sharing ("אתר והזמנות"); each empty for none.
+    // The order phone as typed; the order list sends to it by WhatsApp (see OrderContact.h).
+    // Default: empty
+    QString orderPhone;
+    // The order e-mail address as typed; the order list sends to it by e-mail.
+    // Default: empty
+    QString orderEmail;
+    // The https address the web catalog's folder will live at: the site's absolute addresses and
+    // product feed, the PDF's QR codes and item links; empty for none.
     // Default: empty
     QString siteAddress;
+    // One line for link previews and search engines; empty: the titles.
+    // Default: empty
+    QString siteDescription;
 
     // General ("כללי").
 

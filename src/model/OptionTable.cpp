@@ -2,6 +2,7 @@
 
 #include "common/Numbers.h"
 #include "model/CatalogSettings.h"
+#include "model/OrderContact.h"
 #include "model/VatRate.h"
 #include "platform/Paths.h"
 
@@ -262,8 +263,17 @@ StoredOptionTable makeCatalogOptionTable()
         QStringLiteral("WebSections"), [](auto &s) -> auto & { return s.webSections; }, QStringLiteral("1")));
     t.push_back(flagOption(
         QStringLiteral("PdfCover"), [](auto &s) -> auto & { return s.pdfCover; }, QStringLiteral("1")));
+    // The web catalog's orders and sharing; empty (none) when an older settings file lacks them.
+    t.push_back(textOption(
+        QStringLiteral("OrderPhone"), empty, [](auto &s) -> auto & { return s.orderPhone; }));
+    t.back().check = [](const CatalogSettings &s) { return orderPhoneProblem(s.orderPhone); };
+    t.push_back(textOption(
+        QStringLiteral("OrderEmail"), empty, [](auto &s) -> auto & { return s.orderEmail; }));
+    t.back().check = [](const CatalogSettings &s) { return orderEmailProblem(s.orderEmail); };
     t.push_back(textOption(
         QStringLiteral("SiteAddress"), empty, [](auto &s) -> auto & { return s.siteAddress; }));
+    t.push_back(textOption(
+        QStringLiteral("SiteDescription"), empty, [](auto &s) -> auto & { return s.siteDescription; }));
     return t;
 }
 

@@ -10,6 +10,10 @@ namespace zorbin::site {
 inline const QString StylesheetName = QStringLiteral("site.css");
 inline const QString ScriptName = QStringLiteral("site.js");
 inline const QString SearchIndexName = QStringLiteral("search-index.js");
+// The order list's script, only when the settings take orders (see OrderScript).
+inline const QString OrderScriptName = QStringLiteral("order.js");
+// The product feed, only when the settings give the site's address (see ProductFeed).
+inline const QString FeedName = QStringLiteral("feed.xml");
 // The thumbnails and their cache record (see ThumbnailStore).
 inline const QString PicturesFolderName = QStringLiteral("pictures");
 // Where a run writes its pages before they replace the site's (see writeWebCatalog).
@@ -19,8 +23,8 @@ inline const QString StagingFolderName = QStringLiteral(".zorbin-staging");
 QString pageFileName(long long page);
 
 // Whether a file name in the site folder is one that a run writes (a page, the stylesheet,
-// the script or the search index): exactly these are replaced or removed by the next run;
-// any other file in the folder is left alone.
+// the scripts, the search index or the feed): exactly these are replaced or removed by the next
+// run; any other file in the folder is left alone.
 bool isSiteFileName(const QString &name);
 
 } // namespace zorbin::site

@@ -195,6 +195,8 @@ const struct
     {"chkPdfCover", "PdfCover", "0", "0", "", "1"},
     {"txtSiteAddress", "SiteAddress", "https://a.example", "https://a.example", "https://b.example/c",
      "https://b.example/c"},
+    {"txtOrderPhone", "OrderPhone", "", "", "+1 212 555-0100", "+1 212 555-0100"},
+    {"txtSiteDescription", "SiteDescription", "כיסאות", "כיסאות", "כיסאות ושולחנות", "כיסאות ושולחנות"},
 };
 
 const QString Slot = u"lblLine(%1)"_qs;

@@ -1,6 +1,7 @@
 // The options and their store, the grid they make, and the progress bar's width.
 #include "model/CatalogSettings.h"
 #include "model/GridSize.h"
+#include "model/OrderContact.h"
 #include "model/ProgressMeter.h"
 #include "model/RunState.h"
 #include "model/SettingsPersistence.h"
@@ -124,6 +125,24 @@ const struct
     {"a total of 0 counts as 1", 100, 1, 0, 100},
 };
 
+// The order phone as a WhatsApp link takes it (null: refused), and the order e-mail.
+const struct
+{
+    const char *name, *typed, *digits;
+} Phones[] = {
+    {"none", "", ""},
+    {"local mobile with a dash", "050-1234567", "972501234567"},
+    {"local landline with spaces", " 03 612 3456 ", "97236123456"},
+    {"with +972", "+972-50-123-4567", "972501234567"},
+    {"with 00972", "00972 50 1234567", "972501234567"},
+    {"another country", "+1 (212) 555-0100", "12125550100"},
+    {"letters", "050-CALL-NOW", nullptr},
+    {"no leading 0, + or 00", "972501234567", nullptr},
+    {"too short", "050-123", nullptr},
+    {"country code 0", "+0501234567", nullptr},
+    {"too long", "+1234567890123456", nullptr},
+};
+
 } // namespace
 
 class ModelTest : public QObject
@@ -153,11 +172,42 @@ private Q_SLOTS:
         }
         QCOMPARE(readFile(path),
                  readFile(original)
-                     .replace("PageSplit=", "MissingPriceText=\nPageSplit=")
+                     .replace("PageSplit=", "MissingPriceText=\nOrderEmail=\nOrderPhone=\nPageSplit=")
                      .replace("PicExtension=", "PdfCover=1\nPicExtension=")
                      .replace("Rows=", "PriceRound1=0\nPriceRound2=0\nPriceVat1=0\nPriceVat2=0\nRows=")
-                     .replace("Size0=", "SiteAddress=\nSize0=")
+                     .replace("Size0=", "SiteAddress=\nSiteDescription=\nSize0=")
                      .replace("Weight0=", "VatRate=18\nWebSections=1\nWeight0="));
+    }
+
+    void orderPhone_data() { addCaseRows(Phones); }
+    void orderPhone()
+    {
+        const auto &c = fetchCase(Phones);
+        const auto digits = orderPhoneDigits(QString::fromUtf8(c.typed));
+        QCOMPARE(digits.has_value(), c.digits != nullptr);
+        if (c.digits)
+            QCOMPARE(*digits, QLatin1String(c.digits));
+        // A save refuses the number the link cannot take, naming the field.
+        CatalogSettings settings;
+        settings.orderPhone = QString::fromUtf8(c.typed);
+        const auto refusal = findStoredOption(u"OrderPhone"_qs)->check(settings);
+        QCOMPARE(refusal.has_value(), c.digits == nullptr);
+        if (refusal)
+            QVERIFY(refusal->startsWith(u"השדה \"טלפון להזמנות\" בלשונית \"כותרות לעמוד\""_qs));
+    }
+
+    void orderEmail()
+    {
+        const auto refused = [](const char *typed) {
+            CatalogSettings settings;
+            settings.orderEmail = QString::fromUtf8(typed);
+            return findStoredOption(u"OrderEmail"_qs)->check(settings).has_value();
+        };
+        for (const char *good : {"", "orders@shop.co.il", " a.b+c@x.io "})
+            QVERIFY2(isOrderEmail(QString::fromUtf8(good)) && !refused(good), good);
+        for (const char *bad :
+             {"shop.co.il", "a@b", "a@@b.c", "a@b.c@d.e", "a b@c.d", "@b.c", "a@.c", "a@b."})
+            QVERIFY2(!isOrderEmail(QString::fromUtf8(bad)) && refused(bad), bad);
     }
 
     void storedTextForms_data() { addCaseRows(StoredTexts); }

@@ -8,6 +8,7 @@
 #include "model/OptionTable.h"
 #include "output/CatalogPages.h"
 #include "output/FileNaming.h"
+#include "output/ItemAddress.h"
 #include "output/ListPage.h"
 #include "output/ShownPrice.h"
 #include "output/Stylesheet.h"
@@ -490,6 +491,20 @@ private Q_SLOTS:
         else
             shown = formatAmount(*price->amount, Separators::ofSystem());
         QCOMPARE(shown, QString::fromUtf8(c.expected));
+    }
+
+    // The web catalog's item anchors and addresses, as the site and other outputs point at them.
+    void itemAddresses()
+    {
+        QCOMPARE(itemAnchor(u"B-0009.a"_qs), u"p-B-0009.a"_qs);
+        QCOMPARE(itemAnchor(u"K 1/_#"_qs), u"p-K_201_2F_5F_23"_qs);
+        QCOMPARE(itemAnchor(u"כ1"_qs), u"p-_D7_9B1"_qs);
+        QCOMPARE(itemAnchor(QString()), u"p-"_qs);
+        QCOMPARE(itemAddress(u"https://shop.example/catalog"_qs, 3, u"A 1"_qs),
+                 u"https://shop.example/catalog/page-3.html#p-A_201"_qs);
+        QCOMPARE(itemAddress(u" https://shop.example/ "_qs, 1, u"A"_qs),
+                 u"https://shop.example/index.html#p-A"_qs);
+        QCOMPARE(itemAddress(QString(), 1, u"A"_qs), QString());
     }
 
     // Format bytes that the editor does not offer (a stored file can hold them) write the first word.

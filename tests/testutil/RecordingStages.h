@@ -62,12 +62,12 @@ public:
                 .arg(request.choices.perSection ? QStringLiteral("per section") : QStringLiteral("whole")));
         return PdfWritten{whole(context, request.file), 1, 0, 0, {}};
     }
-    Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request) override
+    Result<SiteWritten> writeWebCatalog(RunContext &context, const SiteRequest &request) override
     {
         record(context, QStringLiteral("writeWebCatalog(%1,%2,%3)")
                             .arg(request.folder, request.dbFile)
                             .arg(request.sections));
-        return whole(context, request.folder + QStringLiteral("/index.html"));
+        return SiteWritten{whole(context, request.folder + QStringLiteral("/index.html"))};
     }
 
     // The calls without their arguments, e.g. "writeStylesheet".

@@ -33,6 +33,7 @@ TitlesTab::TitlesTab(CardContext &context, QWidget *parent) : QWidget(parent), m
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(buildTitles());
     layout->addWidget(buildBands());
+    layout->addWidget(buildSite());
     layout->addStretch();
 }
 
@@ -81,11 +82,6 @@ QWidget *TitlesTab::buildTitles()
     cover->setEnabled(sections->isChecked());
     connect(sections, &QCheckBox::toggled, cover, &QWidget::setEnabled);
     grid->addWidget(cover, 5, 1);
-    auto *site = named<QLineEdit>(QStringLiteral("txtSiteAddress"), group);
-    site->setToolTip(QStringLiteral("הכתובת שבה יעמוד האתר; ב-PDF כל פריט מקבל קוד QR וקישור אליו בה"));
-    bind.text(site, QStringLiteral("SiteAddress"));
-    tabs::showLeftToRight(site);
-    tabs::addFieldRow(grid, 6, QStringLiteral("כתובת האתר:"), site);
     grid->setColumnStretch(1, 1);
     return group;
 }
@@ -104,6 +100,33 @@ QWidget *TitlesTab::buildBands()
     tabs::addFieldRow(grid, 1, QStringLiteral("גובה הכותרת התחתונה:"), bottom);
     grid->addWidget(new QLabel(QStringLiteral("אחוז מהעמוד"), group), 1, 2);
     grid->setColumnStretch(3, 1);
+    return group;
+}
+
+QWidget *TitlesTab::buildSite()
+{
+    SettingsBinder &bind = m_context.binder;
+    auto *group = new QGroupBox(QStringLiteral("אתר והזמנות"), this);
+    auto *phone = named<QLineEdit>(QStringLiteral("txtOrderPhone"), group);
+    auto *email = named<QLineEdit>(QStringLiteral("txtOrderEmail"), group);
+    auto *address = named<QLineEdit>(QStringLiteral("txtSiteAddress"), group);
+    auto *description = named<QLineEdit>(QStringLiteral("txtSiteDescription"), group);
+    bind.text(phone, QStringLiteral("OrderPhone"));
+    bind.text(email, QStringLiteral("OrderEmail"));
+    bind.text(address, QStringLiteral("SiteAddress"));
+    bind.text(description, QStringLiteral("SiteDescription"));
+    for (QLineEdit *box : {phone, email, address})
+        tabs::showLeftToRight(box);
+    phone->setPlaceholderText(QStringLiteral("050-1234567"));
+    address->setPlaceholderText(QStringLiteral("https://"));
+    address->setToolTip(QStringLiteral("הכתובת שבה יעמוד האתר; ב-PDF כל פריט מקבל קוד QR וקישור אליו בה"));
+
+    auto *grid = new QGridLayout(group);
+    tabs::addFieldRow(grid, 0, QStringLiteral("טלפון להזמנות:"), phone);
+    tabs::addFieldRow(grid, 1, QStringLiteral("דואר אלקטרוני להזמנות:"), email);
+    tabs::addFieldRow(grid, 2, QStringLiteral("כתובת האתר:"), address);
+    tabs::addFieldRow(grid, 3, QStringLiteral("תיאור האתר:"), description);
+    grid->setColumnStretch(1, 1);
     return group;
 }
 

@@ -10,7 +10,8 @@ namespace zorbin {
 struct CardContext;
 
 // The page titles tab ("כותרות לעמוד"): the top, secondary and bottom titles, the logo file
-// with its chooser (`imgLogo`), and the heights of the top and bottom bands.
+// with its chooser (`imgLogo`), the heights of the top and bottom bands, and the web catalog's
+// order contacts, address and description ("אתר והזמנות").
 class TitlesTab : public QWidget
 {
     Q_OBJECT
@@ -26,6 +27,7 @@ public:
 private:
     QWidget *buildTitles();
     QWidget *buildBands();
+    QWidget *buildSite();
     void showLogo();
 
     CardContext &m_context;
