@@ -220,8 +220,8 @@ private Q_SLOTS:
                 onPage << match.captured(1);
             pages << onPage.join(u' ');
             // The first page bears the catalog's title alone, the others their number too.
-            const QString title =
-                u"<title>קטלוג מוצרים%1</title>"_s.arg(page > 1 ? u" - עמוד %1"_s.arg(page) : u""_s);
+            const QString title = u"<title>%1%2</title>"_s.arg(run.settings.topTitle,
+                                                               page > 1 ? u" - עמוד %1"_s.arg(page) : u""_s);
             QVERIFY2(files.value(site::pageFileName(page)).contains(title.toUtf8()), qPrintable(title));
         }
         QCOMPARE(pages.join(u" | "_s), keys);
