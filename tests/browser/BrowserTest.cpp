@@ -243,6 +243,7 @@ private Q_SLOTS:
         const QJsonArray found = findings[u"found"_s].toArray();
         QCOMPARE(found.size(), 1);
         QVERIFY(found.at(0).toString().contains(key));
+        QCOMPARE(findings[u"indexLoads"_s].toInt(), 1); // however many keys came before it arrived
         // Links to sections on this page find their heading; the last leads to its own page.
         const QJsonArray links = findings[u"sectionLinks"_s].toArray();
         QVERIFY(links.size() > 1);

@@ -4,6 +4,7 @@
 #include "card/MainCard.h"
 
 #include "card/CardWindow.h"
+#include "card/CellLineEditing.h"
 #include "card/CellLineEditor.h"
 #include "card/FileChooser.h"
 #include "card/WidgetUserPort.h"
@@ -198,6 +199,14 @@ const struct
     {"txtOrderPhone", "OrderPhone", "", "", "+1 212 555-0100", "+1 212 555-0100"},
     {"txtSiteDescription", "SiteDescription", "כיסאות", "כיסאות", "כיסאות ושולחנות", "כיסאות ושולחנות"},
 };
+
+// A format row's value stored into every field of a line's format: a byte is stored, anything
+// else (-1 is a list without an entry) leaves the field as it was (7).
+const struct
+{
+    const char *name;
+    int value, stored;
+} FormatValues[] = {{"no entry", -1, 7}, {"0", 0, 0}, {"255", 255, 255}, {"256", 256, 7}};
 
 const QString Slot = u"lblLine(%1)"_qs;
 const QString Palette = u"LblTitle(%1)"_qs;
@@ -467,6 +476,16 @@ private Q_SLOTS:
         QCOMPARE(line.format, format);
     }
 
+    void formatValuesAreStoredWhenBytes_data() { addCaseRows(FormatValues); }
+    void formatValuesAreStoredWhenBytes()
+    {
+        const auto &c = fetchCase(FormatValues);
+        CellFormat format{7, 7, 7, 7, 7, 7};
+        applyFormat(format, {c.value, c.value, QString::number(c.value), c.value, c.value, c.value});
+        const auto stored = std::uint8_t(c.stored);
+        QCOMPARE(format, (CellFormat{stored, stored, stored, stored, stored, stored}));
+    }
+
     // Clicking a line loads its format into the format row; "apply" stores the row into that line
     // only. A stored value that a list does not have leaves that list as it was. Bringing the
     // page tab forward again clears the selection, and "apply" does nothing then.
@@ -501,9 +520,6 @@ private Q_SLOTS:
         align->setCurrentIndex(-1);
         apply->click();
         QCOMPARE(lines[0].format, (CellFormat{2, 12, 1, 0, 2, 2}));
-        size->setText(u"300"_qs);
-        apply->click();
-        QCOMPARE(lines[0].format, (CellFormat{2, 12, 1, 0, 2, 2}));
         QCOMPARE(lines[2].format, CellFormat());
 
         QTest::mouseClick(rig.find(Slot.arg(1)), Qt::LeftButton);
@@ -517,6 +533,18 @@ private Q_SLOTS:
         QVERIFY(!apply->isEnabled());
         rig.card->pageSetupTab()->editor()->applyFormatToLine();
         QCOMPARE(lines[1].format, (CellFormat{3, 11, 0, 0, 0, 1}));
+
+        // A line's check values: 0 clears a box, 1 ticks it, 2 greys it, another leaves it as it was.
+        const std::pair<std::uint8_t, Qt::CheckState> checks[] = {{1, Qt::Checked},
+                                                                  {0, Qt::Unchecked},
+                                                                  {2, Qt::PartiallyChecked},
+                                                                  {1, Qt::Checked},
+                                                                  {3, Qt::Checked}};
+        for (const auto &[value, state] : checks) {
+            lines[3].format.underline = lines[3].format.italic = value;
+            QTest::mouseClick(rig.find(Slot.arg(3)), Qt::LeftButton);
+            QCOMPARE(QList({underline->checkState(), italic->checkState()}), QList<Qt::CheckState>(2, state));
+        }
     }
 };
 

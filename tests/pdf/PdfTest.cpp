@@ -505,6 +505,31 @@ private Q_SLOTS:
                  qPrintable(u"no line reads %1; lines: %2"_s.arg(expected, seen.join(u" | "_s))));
     }
 
+    // The frames whole on the last page, its cells mostly empty: every line of the grid, the
+    // outer border too, dark at 49 points along it (rendered at two pixels a point).
+    void framesAreDrawnWhole()
+    {
+        const QString png = m_folder.filePath(u"frames"_s);
+        run(u"pdftoppm"_s, u"-r 144 -gray -png -singlefile -f 2 -l 2"_s.split(u' ') << m_layout << png);
+        const QImage page(png + u".png"_s);
+        QVERIFY(!page.isNull());
+        QList<QLineF> lines;
+        for (int row = 0; row <= Rows; ++row)
+            lines << QLineF(Margin, Top, Width - Margin, Top).translated(0, row * (Bottom - Top) / Rows);
+        for (int column = 0; column <= Columns; ++column)
+            lines << QLineF(Margin, Top, Margin, Bottom).translated(column * CellWidth, 0);
+        for (const QLineF &line : lines) {
+            const QPoint across = line.dx() == 0 ? QPoint(1, 0) : QPoint(0, 1);
+            for (int i = 1; i < 50; ++i) {
+                const QPointF at = line.pointAt(i / 50.0);
+                int darkest = 255;
+                for (int d = -3; d <= 3; ++d)
+                    darkest = std::min(darkest, qGray(page.pixel((at * 2).toPoint() + across * d)));
+                QVERIFY2(darkest < 200, qPrintable(u"at %1, %2"_s.arg(at.x()).arg(at.y())));
+            }
+        }
+    }
+
     // The photograph turned upright and scaled while decoding, the PNG's transparency on white,
     // the broken and the missing file an empty box; each picture decoded and stored once.
     void pictures()

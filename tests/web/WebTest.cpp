@@ -221,6 +221,10 @@ private Q_SLOTS:
                  key.globalMatch(QString::fromUtf8(files.value(site::pageFileName(page)))))
                 onPage << match.captured(1);
             pages << onPage.join(u' ');
+            // The first page bears the catalog's title alone, the others their number too.
+            const QString title = u"<title>%1%2</title>"_s.arg(run.settings.topTitle,
+                                                               page > 1 ? u" - עמוד %1"_s.arg(page) : u""_s);
+            QVERIFY2(files.value(site::pageFileName(page)).contains(title.toUtf8()), qPrintable(title));
         }
         QCOMPARE(pages.join(u" | "_s), keys);
         const QByteArray all = files.values().join();
