@@ -224,6 +224,8 @@ private:
     // files from `next` on. In this order a cut between the two leaves those files unknown.
     Status keepRecord(const PublishPlan &plan, std::size_t next)
     {
+        if (next == 0)
+            return Status::ok(); // nothing sent yet: the journal written at the start holds
         const QByteArray record = formatRecord(m_record);
         m_recordSize = record.size();
         if (Status kept = place(RecordName, record); !kept)

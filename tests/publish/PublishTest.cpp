@@ -244,6 +244,20 @@ private slots:
         QVERIFY(!leftover.hasNext());
     }
 
+    // A record altered on the host to name a file outside the target folder is no record: the
+    // run sends everything again and touches nothing outside.
+    void keepsToTheTargetFolder()
+    {
+        const QString outside = host("home") + u"/outside.html"_s;
+        test::writeFile(outside, "not the catalog's");
+        test::writeFile(m_hostSite + u"/.zorbin-published"_s,
+                        "zorbin published files 1\n- 17 ../outside.html\nend 1\n");
+        const PublishReport report = published(m_target);
+        QCOMPARE(report.sent.size(), local().size());
+        QCOMPARE(report.removed, QStringList());
+        QCOMPARE(test::readFile(outside), "not the catalog's");
+    }
+
 private:
     enum Protocols { Ftps = 0, Sftp = 1, Both = 2 };
     struct Refusal
