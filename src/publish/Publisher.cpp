@@ -42,13 +42,14 @@ public:
             return read;
         const PublishPlan plan = planPublishing(m_local, m_known, m_onHost);
         PublishReport report;
-        for (const LocalFile &file : plan.sends) {
-            report.sent << file.path;
-            report.bytesSent += file.content.size;
-        }
-        report.removed = plan.removals;
-        if (dryRun)
+        if (dryRun) {
+            for (const LocalFile &file : plan.sends) {
+                report.sent << file.path;
+                report.bytesSent += file.content.size;
+            }
+            report.removed = plan.removals;
             return report;
+        }
         PublishRecord final;
         for (const LocalFile &file : m_local)
             final[file.path] = file.content;
@@ -63,7 +64,7 @@ public:
             m_meter.reset();
             return report;
         }
-        if (Status removed = remove(plan); !removed)
+        if (Status removed = remove(plan, report); !removed)
             return removed;
         if (Status ended = end(final); !ended)
             return ended;
@@ -208,6 +209,8 @@ private:
             if (Status placed = m_host.rename(temporaryName(file.path), file.path); !placed)
                 return placed;
             m_record[file.path] = file.content;
+            report.sent << file.path;
+            report.bytesSent += file.content.size;
             m_done += file.content.size;
             sinceRecord += file.content.size;
             if (sinceRecord >= std::max(MinimumInterval, Interval * m_recordSize) &&
@@ -236,13 +239,14 @@ private:
         return place(JournalName, formatJournal(sending));
     }
 
-    Status remove(const PublishPlan &plan)
+    Status remove(const PublishPlan &plan, PublishReport &report)
     {
         if (!plan.removals.isEmpty())
             m_user.showStatus(QStringLiteral("מוחק מהשרת %1 קבצים שאינם באתר עוד").arg(plan.removals.size()));
         for (const QString &path : plan.removals) {
             if (Status removed = m_host.remove(path); !removed)
                 return removed;
+            report.removed << path;
             m_meter.point(++m_done, m_total);
         }
         // What a cut run may have left under temporary names and no longer has a use.

@@ -15,9 +15,9 @@ class UserPort;
 // What a publishing did, or would do when it is a dry run.
 struct PublishReport
 {
-    QStringList sent;     // the files sent (or to send), in their order
-    QStringList removed;  // the files removed (or to remove) from the host
-    qint64 bytesSent = 0; // the bytes of the files sent (or to send)
+    QStringList sent;     // the files sent (a dry run: to send), in their order
+    QStringList removed;  // the files removed (a dry run: to remove) from the host
+    qint64 bytesSent = 0; // the bytes of the files sent (a dry run: to send)
     bool stopped = false; // a stop request ended the run between two files
 };
 

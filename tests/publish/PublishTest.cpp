@@ -65,20 +65,18 @@ class PublishTest : public QObject
         return files;
     }
 
-    // A run; `onYield` is told how far the bar is at each progress point.
+    // A run; `onYield` is told how far the bar is at each progress point, and asks for a stop
+    // by answering true.
     Result<PublishReport> publish(const PublishTarget &target, bool dryRun = false,
-                                  const std::function<void(int)> &onYield = {})
+                                  const std::function<bool(int)> &onYield = {})
     {
         auto files = readLocalFiles({m_site, m_pdf, {u"pictures/thumbnails.txt"_s, u".zorbin-staging"_s}});
         if (!files)
             return files.status();
         CurlTransport transport(target);
         test::RecordingUserPort user;
-        user.onYield = [&] {
-            if (onYield)
-                onYield(user.fillWidth);
-        };
         RunState state;
+        user.onYield = [&] { state.StopRequested = onYield && onYield(user.fillWidth); };
         return publishFiles(transport, files.value(), user, state, dryRun);
     }
 
@@ -113,6 +111,9 @@ private slots:
         cli.start(QStringLiteral(ZORBIN_CLI), {u"web"_s, u"--settings"_s, m_demo.settingsFile});
         QVERIFY(cli.waitForFinished(120000) && cli.exitCode() == 0);
         test::writeFile(m_pdf, QByteArray(1536 * 1024, 'p')); // long enough to be cut in the middle
+        test::writeFile(m_site + u"/empty.txt"_s, {});
+        // A known_hosts of other hosts, which the trusted key joins.
+        test::writeFile(m_knownHosts, "other.example " + host("hostKey").toLatin1() + '\n');
     }
 
     // The first run sends everything, pictures and scripts before the pages, the first page last;
@@ -126,7 +127,9 @@ private slots:
         QVERIFY(std::all_of(std::find_if(report.sent.begin(), report.sent.end(), isPage), report.sent.end(),
                             isPage));
         if (m_sftp)
-            QVERIFY(test::readFile(m_knownHosts).contains(host("hostKey").section(u' ', 1).toLatin1()));
+            QCOMPARE(test::readFile(m_knownHosts), "other.example " + host("hostKey").toLatin1() +
+                                                       "\n[127.0.0.1]:" + host("port").toLatin1() + ' ' +
+                                                       host("hostKey").toLatin1() + '\n');
         m_target.trustedFingerprint.clear();
     }
 
@@ -218,21 +221,39 @@ private slots:
                      refusal.keepKnownHosts ? test::readFile(m_knownHosts) : "");
     }
 
+    // A stop between two files: the next run sends the rest.
+    void stopsBetweenFiles()
+    {
+        for (const QString &file : {u"site.css"_s, u"site.js"_s})
+            test::writeFile(m_site + u'/' + file, "changed again");
+        int yields = 0;
+        const auto stopped =
+            publish(m_target, false, [&](int) { return ++yields == 3; }); // before the second
+        QVERIFY(stopped && stopped->stopped);
+        QCOMPARE(stopped->sent, QStringList{u"site.css"_s});
+        QCOMPARE(published(m_target).sent, QStringList{u"site.js"_s});
+    }
+
     // The server ends in the middle of a file: the run fails; once the server is back, the next
-    // run completes the publishing and leaves nothing of its own behind.
+    // run completes the publishing (a file it had sent and the site then lost removed) and
+    // leaves nothing of its own behind.
     void completesACutRun()
     {
         test::writeFile(m_pdf, QByteArray(1536 * 1024, 'q'));
+        test::writeFile(m_site + u"/pictures/new.jpg"_s, "sent before the cut");
         for (const QString &page : {u"index.html"_s, u"page-2.html"_s})
             test::writeFile(m_site + u'/' + page, test::readFile(m_site + u'/' + page) + "<!-- again -->");
         bool paused = false;
         const auto cut = publish(m_target, false, [&](int bar) {
             if (bar > 50 && !std::exchange(paused, true)) // a part of the PDF sent
                 fixture(u"pause"_s);
+            return false;
         });
         fixture(u"resume"_s);
         QVERIFY(!cut);
         QVERIFY2(cut.status().description().contains(u"פרסמו שוב"_s), qPrintable(cut.status().description()));
+        QVERIFY(QFile::exists(m_hostSite + u"/pictures/new.jpg"_s));
+        QVERIFY(QFile::remove(m_site + u"/pictures/new.jpg"_s));
         const PublishReport report = published(m_target);
         QVERIFY(report.sent.contains(u"zorbin.pdf"_s));
         auto expected = local();
