@@ -133,16 +133,19 @@ private slots:
         m_target.trustedFingerprint.clear();
     }
 
-    // Nothing changed: nothing is sent, removed or written; by password on SFTP too.
+    // Nothing changed: nothing is sent or removed; by password on SFTP too. The record, which a
+    // cut left under its temporary name, is put back in its place.
     void sendsNothingTheSecondTime()
     {
         PublishTarget byPassword = m_target;
         byPassword.keyFile.clear();
-        const QByteArray record = test::readFile(m_hostSite + u"/.zorbin-published"_s);
+        const QString record = m_hostSite + u'/' + RecordName;
+        const QByteArray recorded = test::readFile(record);
+        QVERIFY(QFile::rename(record, m_hostSite + u'/' + temporaryName(RecordName)));
         const PublishReport report = published(byPassword);
         QCOMPARE(report.sent, QStringList());
         QCOMPARE(report.removed, QStringList());
-        QCOMPARE(test::readFile(m_hostSite + u"/.zorbin-published"_s), record);
+        QCOMPARE(test::readFile(record), recorded);
     }
 
     // One page and one picture changed: a dry run tells what the run then does, only those two
