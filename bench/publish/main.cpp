@@ -121,7 +121,7 @@ int main(int argc, char *argv[])
     RunState state;
     QuietUserPort user;
     RunContext context{settings, connection, state, user, localFileSystem()};
-    fail(CreateCatSite(context, {site, database, true}).status());
+    fail(writeWebCatalog(context, {site, database, true}).status());
 
     const QString hostFolder = work + QStringLiteral("/host");
     if (fixture(QStringLiteral("start"), hostFolder) != 0)
@@ -170,7 +170,7 @@ int main(int argc, char *argv[])
     page.close();
     publish("One page changed");
     publish("Nothing changed");
-    fail(CreateCatSite(context, {site, database, true}).status());
+    fail(writeWebCatalog(context, {site, database, true}).status());
     publish("The web catalog written again, nothing changed");
     fixture(QStringLiteral("stop"), hostFolder);
     return 0;

@@ -60,7 +60,7 @@ public:
             return begun;
         if (Status sent = send(plan, report); !sent)
             return sent;
-        if (report.stopped) {
+        if (report.finish == Finish::Stopped) {
             m_meter.reset();
             return report;
         }
@@ -188,7 +188,7 @@ private:
         qint64 sinceRecord = 0;
         for (std::size_t next = 0; next < plan.sends.size(); ++next) {
             if (m_meter.point(m_done, m_total)) {
-                report.stopped = true;
+                report.finish = Finish::Stopped;
                 return keepRecord(plan, next);
             }
             const LocalFile &file = plan.sends[next];

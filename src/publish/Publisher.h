@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Status.h"
+#include "model/Finish.h"
 #include "publish/LocalSite.h"
 
 #include <QStringList>
@@ -15,10 +16,10 @@ class UserPort;
 // What a publishing did, or would do when it is a dry run.
 struct PublishReport
 {
-    QStringList sent;     // the files sent (a dry run: to send), in their order
-    QStringList removed;  // the files removed (a dry run: to remove) from the host
-    qint64 bytesSent = 0; // the bytes of the files sent (a dry run: to send)
-    bool stopped = false; // a stop request ended the run between two files
+    QStringList sent;             // the files sent (a dry run: to send), in their order
+    QStringList removed;          // the files removed (a dry run: to remove) from the host
+    qint64 bytesSent = 0;         // the bytes of the files sent (a dry run: to send)
+    Finish finish = Finish::Done; // Stopped: a stop request ended the run between two files
 };
 
 // Makes the host behind `host` hold `local` (readLocalFiles), sending only what changed.
@@ -33,7 +34,7 @@ struct PublishReport
 //
 // A dry run reads the host's record and lists and reports what would be sent and removed,
 // changing nothing. Progress follows ProgressMeter over the bytes to send; a stop request
-// (state.StopRequested) is honoured between two files.
+// (state.stopRequested) is honoured between two files.
 Result<PublishReport> publishFiles(Transport &host, const std::vector<LocalFile> &local, UserPort &user,
                                    const RunState &state, bool dryRun);
 

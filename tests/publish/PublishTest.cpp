@@ -76,7 +76,7 @@ class PublishTest : public QObject
         CurlTransport transport(target);
         test::RecordingUserPort user;
         RunState state;
-        user.onYield = [&] { state.StopRequested = onYield && onYield(user.fillWidth); };
+        user.onYield = [&] { state.stopRequested = onYield && onYield(user.fillWidth); };
         return publishFiles(transport, files.value(), user, state, dryRun);
     }
 
@@ -85,7 +85,7 @@ class PublishTest : public QObject
         auto report = publish(target);
         if (!report)
             qWarning("%s", qPrintable(report.status().description()));
-        return report ? report.value() : PublishReport{{u"failed"_s}, {}, 0, false};
+        return report ? report.value() : PublishReport{{u"failed"_s}, {}, 0, Finish::Done};
     }
 
     void fixture(const QString &command) const
@@ -232,7 +232,7 @@ private slots:
         int yields = 0;
         const auto stopped =
             publish(m_target, false, [&](int) { return ++yields == 3; }); // before the second
-        QVERIFY(stopped && stopped->stopped);
+        QVERIFY(stopped && stopped->finish == Finish::Stopped);
         QCOMPARE(stopped->sent, QStringList{u"site.css"_s});
         QCOMPARE(published(m_target).sent, QStringList{u"site.js"_s});
     }
