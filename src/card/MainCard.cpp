@@ -83,6 +83,7 @@ QLayout *MainCard::buildCommands()
     m_listButton = button("CmdPreview", QStringLiteral("הצג רשימה"));
     m_pdfButton = button("cmdRunPdf", QStringLiteral("הצג PDF"));
     m_webButton = button("cmdRunSite", QStringLiteral("הצג אתר"));
+    m_publishButton = button("cmdPublish", QStringLiteral("פרסום לאתר"));
     m_stopButton = button("cmdStop", QStringLiteral("עצור"));
     m_saveButton = button("CmdDef", QStringLiteral("שמור הגדרות"));
     m_catalogButton->setDefault(true);
@@ -92,6 +93,7 @@ QLayout *MainCard::buildCommands()
     connect(m_listButton, &QPushButton::clicked, this, &MainCard::showItemList);
     connect(m_pdfButton, &QPushButton::clicked, this, &MainCard::makePdf);
     connect(m_webButton, &QPushButton::clicked, this, &MainCard::makeWebCatalog);
+    connect(m_publishButton, &QPushButton::clicked, this, &MainCard::publish);
     connect(m_stopButton, &QPushButton::clicked, this, &MainCard::stopRun);
     connect(m_saveButton, &QPushButton::clicked, this, &MainCard::saveSettings);
 
@@ -100,6 +102,7 @@ QLayout *MainCard::buildCommands()
     buttons->addWidget(m_listButton);
     buttons->addWidget(m_pdfButton);
     buttons->addWidget(m_webButton);
+    buttons->addWidget(m_publishButton);
     buttons->addWidget(m_stopButton);
     buttons->addStretch();
     buttons->addWidget(m_saveButton);
@@ -124,6 +127,11 @@ void MainCard::makePdf()
 void MainCard::makeWebCatalog()
 {
     m_control.askAndMakeSite();
+}
+
+void MainCard::publish()
+{
+    m_control.askAndPublish();
 }
 
 void MainCard::stopRun()
@@ -152,6 +160,7 @@ void MainCard::setBusy(bool busy)
     m_listButton->setEnabled(!busy);
     m_pdfButton->setEnabled(!busy);
     m_webButton->setEnabled(!busy);
+    m_publishButton->setEnabled(!busy);
     m_saveButton->setEnabled(!busy);
     m_stopButton->setEnabled(busy);
     // The runs read the settings as they go: they stay as they were until the run ends.

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void showItemList();
     void makePdf();
     void makeWebCatalog();
+    void publish();
     void stopRun();
     void saveSettings();
 
@@ -86,6 +87,7 @@ private:
     QPushButton *m_listButton = nullptr;
     QPushButton *m_pdfButton = nullptr;
     QPushButton *m_webButton = nullptr;
+    QPushButton *m_publishButton = nullptr;
     QPushButton *m_stopButton = nullptr;
     QPushButton *m_saveButton = nullptr;
     QLabel *m_statusLine = nullptr;

@@ -2,6 +2,7 @@
 
 #include "common/Numbers.h"
 #include "model/CatalogSettings.h"
+#include "model/PublishAddress.h"
 #include "model/VatRate.h"
 #include "platform/Paths.h"
 
@@ -142,6 +143,22 @@ StoredOption formatByte(const char *name, int line, std::uint8_t CellFormat::*by
             }};
 }
 
+// The group "פרסום" of the titles tab: where the web catalog and the PDF are published. An
+// address that publishing cannot use is refused when the settings are saved.
+void addPublishingOptions(StoredOptionTable &t)
+{
+    StoredOption address = textOption(
+        QStringLiteral("PublishUrl"), QString(), [](auto &s) -> auto & { return s.publishUrl; });
+    address.check = [](const CatalogSettings &s) { return publishUrlProblem(s.publishUrl); };
+    t.push_back(std::move(address));
+    t.push_back(textOption(
+        QStringLiteral("PublishUser"), QString(), [](auto &s) -> auto & { return s.publishUser; }));
+    t.push_back(textOption(
+        QStringLiteral("PublishPassword"), QString(), [](auto &s) -> auto & { return s.publishPassword; }));
+    t.push_back(textOption(
+        QStringLiteral("PublishKey"), QString(), [](auto &s) -> auto & { return s.publishKey; }));
+}
+
 StoredOptionTable makeCatalogOptionTable()
 {
     const QString empty;
@@ -260,6 +277,7 @@ StoredOptionTable makeCatalogOptionTable()
         [](auto &s) -> auto & { return s.pictureWidth; }));
     t.push_back(flagOption(
         QStringLiteral("WebSections"), [](auto &s) -> auto & { return s.webSections; }, QStringLiteral("1")));
+    addPublishingOptions(t);
     return t;
 }
 

@@ -3,6 +3,7 @@
 #include "common/Status.h"
 
 #include <QString>
+#include <optional>
 
 namespace zorbin {
 
@@ -26,5 +27,10 @@ struct PublishAddress
     // The address in `url`, or a fault that says what is wrong with it and how it is written.
     static Result<PublishAddress> parse(const QString &url);
 };
+
+// What keeps the settings from being saved with `url` as PublishUrl: a sentence that names the
+// field and its tab, says what is wrong and how an address is written; nothing for an address
+// that parses, and for none at all (publishing not set up).
+std::optional<QString> publishUrlProblem(const QString &url);
 
 } // namespace zorbin

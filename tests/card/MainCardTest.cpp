@@ -323,8 +323,8 @@ private Q_SLOTS:
         auto *stop = rig.find<QPushButton>(u"cmdStop"_qs);
         auto enabled = [&] {
             QList<bool> states;
-            for (const char *name : {"cmdRunMailing", "CmdPreview", "cmdRunPdf", "cmdRunSite", "CmdDef",
-                                     "cmdStop", "PageSetupTab", "GeneralTab"})
+            for (const char *name : {"cmdRunMailing", "CmdPreview", "cmdRunPdf", "cmdRunSite", "cmdPublish",
+                                     "CmdDef", "cmdStop", "PageSetupTab", "GeneralTab"})
                 states << rig.find(QLatin1String(name))->isEnabled();
             return states;
         };
@@ -346,9 +346,10 @@ private Q_SLOTS:
             ModalAnswerer answerer;
             answerer.buttons = {QMessageBox::Yes};
             rig.find<QPushButton>(QLatin1String(button))->click();
-            QCOMPARE(enabledDuringRun, (QList<bool>{false, false, false, false, false, true, false, false}));
+            QCOMPARE(enabledDuringRun,
+                     (QList<bool>{false, false, false, false, false, false, true, false, false}));
             QCOMPARE(rows, 5); // the click was delivered at the first progress point
-            QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, false, true, true}));
+            QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, true, false, true, true}));
             QVERIFY(rig.find<QCheckBox>(u"ChkSelectAccount"_qs)->isChecked());
         }
         QCOMPARE(rig.stages->names().constLast(), u"writeItemList"_qs); // the runs went on
@@ -405,6 +406,9 @@ private Q_SLOTS:
         rig.files.answer = std::nullopt;
         rig.find<QAbstractButton>(u"cmdPagingPath"_qs)->click();
         QCOMPARE(rig.settings().outputFolder, u"/srv/pictures"_qs);
+        rig.files.answer = u"/home/shop/.ssh/zorbin-publish"_qs;
+        rig.find<QAbstractButton>(u"cmdPublishKey"_qs)->click();
+        QCOMPARE(rig.settings().publishKey, *rig.files.answer);
     }
 
     // A field dropped on a line's slot stands on that line with its caption; the slot dropped

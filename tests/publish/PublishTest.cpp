@@ -268,6 +268,40 @@ private slots:
         QVERIFY(!leftover.hasNext());
     }
 
+    // zorbin-cli publish sends the web catalog and the PDF of the output folder; a second run
+    // sends nothing, and a dry run after a change names it and sends nothing either.
+    void publishesFromTheCommandLine()
+    {
+        const QString url = m_sftp ? u"sftp://127.0.0.1:%1%2/cli"_s.arg(host("port"), host("home"))
+                                   : u"ftps://127.0.0.1:%1/cli"_s.arg(host("port"));
+        const QStringList keys = {u"PublishUrl"_s, u"PublishUser"_s, u"PublishPassword"_s, u"PublishKey"_s};
+        const QStringList values = {url, host("user"), host("password"), host("keyFile")};
+        for (int i = 0; i < keys.size(); ++i)
+            m_demo.store->write(u"Zorbin"_s, u"Params"_s, keys[i], values[i]);
+        QVERIFY(m_demo.store->flush());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"HOME"_s, m_demo.folder.filePath(u"home"_s)); // known_hosts there
+        environment.insert(u"SSL_CERT_FILE"_s, host("certificate"));
+        const auto cli = [&](const QStringList &options) {
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.start(QStringLiteral(ZORBIN_CLI),
+                          QStringList{u"publish"_s, u"--settings"_s, m_demo.settingsFile} + options);
+            const bool ended = process.waitForFinished(120000) && process.exitCode() == 0;
+            const QString printed = QString::fromUtf8(process.readAllStandardOutput());
+            return ended ? printed : u"failed: "_s + QString::fromUtf8(process.readAllStandardError());
+        };
+        const QString first =
+            cli(m_sftp ? QStringList{u"--trust-host-key"_s, host("fingerprint")} : QStringList());
+        QVERIFY2(first.contains(u"sent index.html\n%1 files sent ("_s.arg(local().size())),
+                 qPrintable(first));
+        QCOMPARE(filesIn(host("home") + u"/cli"_s), local());
+        QCOMPARE(cli({}), u"0 files sent (0 bytes), 0 removed.\n"_s);
+        test::writeFile(m_site + u"/site.css"_s, "changed for the command line");
+        QCOMPARE(cli({u"--dry-run"_s}), u"send site.css\n1 files to send (28 bytes), 0 to remove.\n"_s);
+        QVERIFY(filesIn(host("home") + u"/cli"_s) != local());
+    }
+
     // A record altered on the host to name a file outside the target folder is no record: the
     // run sends everything again and touches nothing outside.
     void keepsToTheTargetFolder()

@@ -3,6 +3,7 @@
 #include "card/CardContext.h"
 #include "card/FileChooser.h"
 #include "card/SettingsBinder.h"
+#include "card/tabs/PublishGroup.h"
 #include "card/tabs/TabBuilding.h"
 #include "control/CatalogControl.h"
 
@@ -33,6 +34,7 @@ TitlesTab::TitlesTab(CardContext &context, QWidget *parent) : QWidget(parent), m
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(buildTitles());
     layout->addWidget(buildBands());
+    layout->addWidget(buildPublishGroup(m_context, this));
     layout->addStretch();
 }
 

@@ -10,7 +10,8 @@ namespace zorbin {
 struct CardContext;
 
 // The page titles tab ("כותרות לעמוד"): the top, secondary and bottom titles, the logo file
-// with its chooser (`imgLogo`), and the heights of the top and bottom bands.
+// with its chooser (`imgLogo`), the heights of the top and bottom bands, and where the catalog
+// is published (PublishGroup.h).
 class TitlesTab : public QWidget
 {
     Q_OBJECT
