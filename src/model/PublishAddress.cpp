@@ -56,8 +56,9 @@ Result<PublishAddress> PublishAddress::parse(const QString &url)
     auto taken = take(url);
     if (auto *address = std::get_if<PublishAddress>(&taken))
         return std::move(*address);
-    return Status::fault(QStringLiteral("כתובת הפרסום \"%1\" אינה נכונה: %2. כתבו %3.")
-                             .arg(url, std::get<QString>(taken), Forms));
+    // The address is not repeated: it may hold a password typed into it.
+    return Status::fault(
+        QStringLiteral("כתובת הפרסום אינה נכונה: %1. כתבו %2.").arg(std::get<QString>(taken), Forms));
 }
 
 std::optional<QString> publishUrlProblem(const QString &url)
