@@ -174,7 +174,8 @@ private Q_SLOTS:
         QCOMPARE(readFile(path),
                  readFile(original)
                      .replace("PageSplit=", "MissingPriceText=\nPageSplit=")
-                     .replace("Rows=", "PriceRound1=0\nPriceRound2=0\nPriceVat1=0\nPriceVat2=0\nRows=")
+                     .replace("Rows=", "PriceRound1=0\nPriceRound2=0\nPriceVat1=0\nPriceVat2=0\nPublishKey=\n"
+                                       "PublishPassword=\nPublishUrl=\nPublishUser=\nRows=")
                      .replace("Weight0=", "VatRate=18\nWebSections=1\nWeight0="));
     }
 
