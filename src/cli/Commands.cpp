@@ -328,9 +328,9 @@ int publish(const QStringList &arguments)
     for (const QString &path : outcome.report.removed)
         out() << (request.dryRun ? "remove " : "removed ") << path << '\n';
     if (outcome.run.ending != RunOutcome::Ending::Failed)
-        out() << outcome.report.sent.size() << (request.dryRun ? " files to send (" : " files sent (")
-              << outcome.report.bytesSent << " bytes), " << outcome.report.removed.size()
-              << (request.dryRun ? " to remove.\n" : " removed.\n");
+        out() << outcome.report.sent.size() << (outcome.report.sent.size() == 1 ? " file" : " files")
+              << (request.dryRun ? " to send (" : " sent (") << outcome.report.bytesSent << " bytes), "
+              << outcome.report.removed.size() << (request.dryRun ? " to remove.\n" : " removed.\n");
     out().flush();
     if (!outcome.unknownHostKey.isEmpty())
         err() << "If that is the host's key, publish again with --trust-host-key " << outcome.unknownHostKey

@@ -298,7 +298,7 @@ private slots:
         QCOMPARE(filesIn(host("home") + u"/cli"_s), local());
         QCOMPARE(cli({}), u"0 files sent (0 bytes), 0 removed.\n"_s);
         test::writeFile(m_site + u"/site.css"_s, "changed for the command line");
-        QCOMPARE(cli({u"--dry-run"_s}), u"send site.css\n1 files to send (28 bytes), 0 to remove.\n"_s);
+        QCOMPARE(cli({u"--dry-run"_s}), u"send site.css\n1 file to send (28 bytes), 0 to remove.\n"_s);
         QVERIFY(filesIn(host("home") + u"/cli"_s) != local());
     }
 
