@@ -39,6 +39,20 @@ QMap<QString, QByteArray> filesIn(const QString &folder)
     return files;
 }
 
+// Records on the host that are no record, each naming a file there that the run must keep.
+const struct
+{
+    const char *name;
+    QByteArray record;
+    const char *file;
+} DamagedRecords[] = {
+    {"a path outside the target folder", "zorbin published files 1\n- 17 ../outside.html\nend 1\n",
+     "../outside.html"},
+    {"a size that is not a number", "zorbin published files 1\n- x7 kept.html\nend 1\n", "kept.html"},
+    {"a count that does not match", "zorbin published files 1\n- 17 kept.html\nend 2\n", "kept.html"},
+    {"cut before its end", "zorbin published files 1\n- 17 kept.html\n", "kept.html"},
+};
+
 } // namespace
 
 class PublishTest : public QObject
@@ -181,8 +195,14 @@ private slots:
         pages = pages.mid(pages.size() - 2);
         for (const QString &page : pages)
             QVERIFY(QFile::remove(m_site + u'/' + page));
-        const PublishReport report = published(m_target);
-        QCOMPARE(report.removed, pages);
+        QList<int> widths; // the bar moves on with each file removed
+        const auto report = publish(m_target, false, [&](int width) {
+            widths << width;
+            return false;
+        });
+        QVERIFY(report);
+        QCOMPARE(report->removed, pages);
+        QVERIFY(std::is_sorted(widths.begin(), widths.end()) && widths.constLast() > 0);
         auto expected = local();
         expected[u"by-hand.html"_s] =
             QCryptographicHash::hash("the shop's own page", QCryptographicHash::Sha256);
@@ -302,18 +322,20 @@ private slots:
         QVERIFY(filesIn(host("home") + u"/cli"_s) != local());
     }
 
-    // A record altered on the host to name a file outside the target folder is no record: the
-    // run sends everything again and touches nothing outside.
-    void keepsToTheTargetFolder()
+    // A record on the host that is damaged or altered knows nothing: the run sends everything
+    // again and removes nothing, not even a file that the record names, inside the target folder
+    // or outside it.
+    void damagedRecordRemovesNothing_data() { test::addCaseRows(DamagedRecords); }
+    void damagedRecordRemovesNothing()
     {
-        const QString outside = host("home") + u"/outside.html"_s;
-        test::writeFile(outside, "not the catalog's");
-        test::writeFile(m_hostSite + u"/.zorbin-published"_s,
-                        "zorbin published files 1\n- 17 ../outside.html\nend 1\n");
+        const auto &c = test::fetchCase(DamagedRecords);
+        const QString named = QDir(m_hostSite).filePath(QLatin1String(c.file));
+        test::writeFile(named, "not the catalog's");
+        test::writeFile(m_hostSite + u"/.zorbin-published"_s, c.record);
         const PublishReport report = published(m_target);
         QCOMPARE(report.sent.size(), local().size());
         QCOMPARE(report.removed, QStringList());
-        QCOMPARE(test::readFile(outside), "not the catalog's");
+        QCOMPARE(test::readFile(named), "not the catalog's");
     }
 
 private:
