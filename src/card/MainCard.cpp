@@ -85,6 +85,7 @@ QLayout *MainCard::buildCommands()
     m_listButton = button("CmdPreview", QStringLiteral("הצג רשימה"));
     m_pdfButton = button("cmdRunPdf", QStringLiteral("הצג PDF"));
     m_webButton = button("cmdRunSite", QStringLiteral("הצג אתר"));
+    m_publishButton = button("cmdPublish", QStringLiteral("פרסום לאתר"));
     m_stopButton = button("cmdStop", QStringLiteral("עצור"));
     m_saveButton = button("CmdDef", QStringLiteral("שמור הגדרות"));
     m_catalogButton->setDefault(true);
@@ -102,6 +103,7 @@ QLayout *MainCard::buildCommands()
     connect(m_listButton, &QPushButton::clicked, this, &MainCard::showItemList);
     connect(m_pdfButton, &QPushButton::clicked, this, &MainCard::makePdf);
     connect(m_webButton, &QPushButton::clicked, this, &MainCard::makeWebCatalog);
+    connect(m_publishButton, &QPushButton::clicked, this, &MainCard::publish);
     connect(m_stopButton, &QPushButton::clicked, this, &MainCard::stopRun);
     connect(m_saveButton, &QPushButton::clicked, this, &MainCard::saveSettings);
 
@@ -112,6 +114,7 @@ QLayout *MainCard::buildCommands()
     buttons->addWidget(m_pdfPictures);
     buttons->addWidget(m_pdfPerSection);
     buttons->addWidget(m_webButton);
+    buttons->addWidget(m_publishButton);
     buttons->addWidget(m_stopButton);
     buttons->addStretch();
     buttons->addWidget(m_saveButton);
@@ -142,6 +145,11 @@ void MainCard::makeWebCatalog()
     m_control.askAndMakeSite();
 }
 
+void MainCard::publish()
+{
+    m_control.askAndPublish();
+}
+
 void MainCard::stopRun()
 {
     m_control.requestStop();
@@ -170,6 +178,7 @@ void MainCard::setBusy(bool busy)
     m_pdfPictures->setEnabled(!busy);
     m_pdfPerSection->setEnabled(!busy);
     m_webButton->setEnabled(!busy);
+    m_publishButton->setEnabled(!busy);
     m_saveButton->setEnabled(!busy);
     m_stopButton->setEnabled(busy);
     // The runs read the settings as they go: they stay as they were until the run ends.

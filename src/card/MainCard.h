@@ -71,6 +71,7 @@ private Q_SLOTS:
     void showItemList();
     void makePdf();
     void makeWebCatalog();
+    void publish();
     void stopRun();
     void saveSettings();
 
@@ -90,6 +91,7 @@ private:
     QComboBox *m_pdfPictures = nullptr;   // for print, for the screen
     QCheckBox *m_pdfPerSection = nullptr; // a file per section too
     QPushButton *m_webButton = nullptr;
+    QPushButton *m_publishButton = nullptr;
     QPushButton *m_stopButton = nullptr;
     QPushButton *m_saveButton = nullptr;
     QLabel *m_statusLine = nullptr;

@@ -313,6 +313,62 @@ int sql(const QStringList &arguments)
     return Success;
 }
 
+// Publishing: the last web catalog and PDF, or those the options name, to the host of the settings.
+int publish(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Sends the web catalog and the PDF to the shop's host (the setting PublishUrl), only what "
+        "changed, and prints what was sent and removed."));
+    addSettingsOption(parser);
+    const QString siteOption = QStringLiteral("site"), pdfOption = QStringLiteral("pdf");
+    const QString dryRunOption = QStringLiteral("dry-run"), trustOption = QStringLiteral("trust-host-key");
+    parser.addOptions(
+        {{siteOption, QStringLiteral("The web catalog's folder (default: site in the output folder)."),
+          QStringLiteral("DIR")},
+         {pdfOption,
+          QStringLiteral("The PDF to publish beside it (default: zorbin.pdf in the output folder, when "
+                         "there is one)."),
+          QStringLiteral("FILE")},
+         {dryRunOption, QStringLiteral("Print what would be sent and removed; change nothing.")},
+         {trustOption,
+          QStringLiteral(
+              "Trust the SSH host key that ~/.ssh/known_hosts lacks when its fingerprint is this one "
+              "(SHA256:..., as the refusal printed it), and add it there."),
+          QStringLiteral("FINGERPRINT")}});
+    if (const auto exit = parse(parser, arguments))
+        return *exit;
+    if (const auto exit = checkSettingsFile(parser))
+        return *exit;
+    PublishRequest request;
+    if (parser.isSet(siteOption))
+        request.siteFolder = QFileInfo(parser.value(siteOption)).absoluteFilePath();
+    if (parser.isSet(pdfOption))
+        request.pdf = QFileInfo(parser.value(pdfOption)).absoluteFilePath();
+    request.dryRun = parser.isSet(dryRunOption);
+    request.trustedHostKey = parser.value(trustOption);
+
+    auto store = openStore(parser);
+    CliUserPort user(nullptr);
+    const auto control = assembleControl(user, *store);
+    // The stored options only: publishing reads nothing from the accounting database.
+    control->persistence().load();
+    const PublishOutcome outcome = control->publish(request);
+    for (const QString &path : outcome.report.sent)
+        out() << (request.dryRun ? "send " : "sent ") << path << '\n';
+    for (const QString &path : outcome.report.removed)
+        out() << (request.dryRun ? "remove " : "removed ") << path << '\n';
+    if (outcome.run.ending != RunOutcome::Ending::Failed)
+        out() << outcome.report.sent.size() << (outcome.report.sent.size() == 1 ? " file" : " files")
+              << (request.dryRun ? " to send (" : " sent (") << outcome.report.bytesSent << " bytes), "
+              << outcome.report.removed.size() << (request.dryRun ? " to remove.\n" : " removed.\n");
+    out().flush();
+    if (!outcome.unknownHostKey.isEmpty())
+        err() << "If that is the host's key, publish again with --trust-host-key " << outcome.unknownHostKey
+              << '\n';
+    return finish(outcome.run);
+}
+
 } // namespace
 
 QString overview()
@@ -328,6 +384,7 @@ QString overview()
                           "  web       write the web catalog and print the path of its first page\n"
                           "  demo      write the catalog of the bundled demo database\n"
                           "  sql       print every statement a run would send\n"
+                          "  publish   send the web catalog and the PDF to the shop's host\n"
                           "\n"
                           "'zorbin-cli <command> --help' describes a command's options.\n");
 }
@@ -346,6 +403,8 @@ int run(const QString &command, const QStringList &arguments)
         return demo(arguments);
     if (command == QLatin1String("sql"))
         return sql(arguments);
+    if (command == QLatin1String("publish"))
+        return publish(arguments);
     err() << "Unknown command: " << command << "\n\n" << overview();
     return UsageError;
 }

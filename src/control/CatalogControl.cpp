@@ -1,5 +1,6 @@
 #include "control/CatalogControl.h"
 
+#include "control/BusyScope.h"
 #include "model/GridSize.h"
 #include "model/UserPort.h"
 #include "model/VatRate.h"
@@ -26,27 +27,6 @@ const QString NoWorkDatabaseText = QStringLiteral(
     "עדיין לא נאספו פריטים: יש ללחוץ על \"בחירת פריטים...\" או לבטל את הסימון של בחירת הפריטים, ואז לנסות שוב.");
 
 } // namespace
-
-// Marks a run in progress for its whole length, whichever way it ends.
-class CatalogControl::BusyScope
-{
-public:
-    explicit BusyScope(CatalogControl &control) : m_control(control)
-    {
-        m_control.m_running = true;
-        m_control.m_user.setBusy(true);
-    }
-    ~BusyScope()
-    {
-        m_control.m_running = false;
-        m_control.m_user.setBusy(false);
-    }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
-
-private:
-    CatalogControl &m_control;
-};
 
 CatalogControl::CatalogControl(UserPort &user, SettingsStore &store, FileSystem &files,
                                std::unique_ptr<CatalogStages> stages)

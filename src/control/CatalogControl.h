@@ -18,6 +18,15 @@ class FileSystem;
 class SettingsStore;
 class UserPort;
 
+// How a publishing ended: the run's outcome, what was sent and removed (a dry run: would be),
+// and the fingerprint of the SSH server key it stopped at because known_hosts lacks it.
+struct PublishOutcome
+{
+    RunOutcome run;
+    PublishReport report;
+    QString unknownHostKey;
+};
+
 // The catalog control without its widgets: the options, the connection parameters and the run
 // state, the start-up, the runs and the stop request. The control alone decides, for every
 // failure of a stage, whether the run warns and goes on or ends, and tells the user; the front
@@ -78,6 +87,14 @@ public:
     RunOutcome makeList(bool collectAnew);
     // A collection on its own.
     RunOutcome collectItems();
+
+    // Publishing: asks, then publish() with the last web catalog and PDF; when the host's SSH
+    // key is not known, shows its fingerprint, offers to trust it, and publishes again if so.
+    RunOutcome askAndPublish();
+    // Sends request.siteFolder (empty: SiteFolderName in the output folder, which must hold a
+    // web catalog) and request.pdf (empty: PdfFileName there, when there is one) to the host of
+    // the settings. Nothing is collected or written. Every fault is told.
+    PublishOutcome publish(PublishRequest request);
     // Before the user marks items by hand: from now on the runs use the marked items; the items
     // are collected when no collection ran yet or the user asks to collect them again. The
     // outcome's file is the working database to mark the items in (empty when there is none).
@@ -96,6 +113,8 @@ private:
     RunOutcome writeCatalog(RunOutcome outcome);
     RunOutcome writePdf(RunOutcome outcome, PdfChoices choices, const QString &file);
     RunOutcome writeSite(RunOutcome outcome, const QString &folder);
+    // publish(), telling a fault at an unknown SSH host key only when `tellUnknownKey`.
+    PublishOutcome runPublishing(PublishRequest request, bool tellUnknownKey);
     // `given`, or `name` in the output folder, which is made when it is missing.
     Result<QString> inOutputFolder(const QString &given, const QString &name);
     // The one place where how a step or writer finished becomes the run's outcome: a stop makes

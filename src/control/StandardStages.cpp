@@ -58,6 +58,10 @@ public:
     {
         return zorbin::writeWebCatalog(context, request);
     }
+    PublishResult publishCatalog(RunContext &context, const PublishRequest &request) override
+    {
+        return zorbin::publishCatalog(context, request);
+    }
 
 private:
     SettingsStore &m_store;

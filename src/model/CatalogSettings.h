@@ -203,6 +203,13 @@ struct CatalogSettings
     // Default: defaultOutputFolder(), ~/output (c:\output on Windows)
     QString outputFolder;
 
+    // Publishing ("פרסום", on the titles tab): the host the web catalog and the PDF are sent to.
+    QString publishUrl;      // PublishAddress's form; empty: publishing is not set up
+    QString publishUser;     // the login at the host
+    QString publishPassword; // the login's password, or the key's passphrase; stored as the
+                             // connection password is, in the store readable by its owner only
+    QString publishKey;      // SFTP: the login's private key file; empty: the password
+
     // The lists filled from the accounting database, in the order the start-up fills them.
     std::array<ChoiceList *, 5> sourceLists();
 };

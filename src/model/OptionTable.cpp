@@ -3,6 +3,7 @@
 #include "common/Numbers.h"
 #include "model/CatalogSettings.h"
 #include "model/OrderContact.h"
+#include "model/PublishAddress.h"
 #include "model/VatRate.h"
 #include "platform/Paths.h"
 
@@ -143,6 +144,22 @@ StoredOption formatByte(const char *name, int line, std::uint8_t CellFormat::*by
             }};
 }
 
+// The group "פרסום" of the titles tab: where the web catalog and the PDF are published. An
+// address that publishing cannot use is refused when the settings are saved.
+void addPublishingOptions(StoredOptionTable &t)
+{
+    StoredOption address = textOption(
+        QStringLiteral("PublishUrl"), QString(), [](auto &s) -> auto & { return s.publishUrl; });
+    address.check = [](const CatalogSettings &s) { return publishUrlProblem(s.publishUrl); };
+    t.push_back(std::move(address));
+    t.push_back(textOption(
+        QStringLiteral("PublishUser"), QString(), [](auto &s) -> auto & { return s.publishUser; }));
+    t.push_back(textOption(
+        QStringLiteral("PublishPassword"), QString(), [](auto &s) -> auto & { return s.publishPassword; }));
+    t.push_back(textOption(
+        QStringLiteral("PublishKey"), QString(), [](auto &s) -> auto & { return s.publishKey; }));
+}
+
 StoredOptionTable makeCatalogOptionTable()
 {
     const QString empty;
@@ -274,6 +291,7 @@ StoredOptionTable makeCatalogOptionTable()
         QStringLiteral("SiteAddress"), empty, [](auto &s) -> auto & { return s.siteAddress; }));
     t.push_back(textOption(
         QStringLiteral("SiteDescription"), empty, [](auto &s) -> auto & { return s.siteDescription; }));
+    addPublishingOptions(t);
     return t;
 }
 

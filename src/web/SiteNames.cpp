@@ -11,6 +11,11 @@ QString pageFileName(long long page)
     return sitePageFileName(page);
 }
 
+QStringList writerOnlyPaths()
+{
+    return {StagingFolderName, PicturesFolderName + u'/' + ThumbnailRecordName};
+}
+
 bool isSiteFileName(const QString &name)
 {
     static const QRegularExpression pages(QStringLiteral("^(index|page-[1-9][0-9]*)\\.html$"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zorbin::site {
 
@@ -16,8 +17,14 @@ inline const QString OrderScriptName = QStringLiteral("order.js");
 inline const QString FeedName = QStringLiteral("feed.xml");
 // The thumbnails and their cache record (see ThumbnailStore).
 inline const QString PicturesFolderName = QStringLiteral("pictures");
+// The thumbnails' cache record, in the pictures folder.
+inline const QString ThumbnailRecordName = QStringLiteral("thumbnails.txt");
 // Where a run writes its pages before they replace the site's (see writeWebCatalog).
 inline const QString StagingFolderName = QStringLiteral(".zorbin-staging");
+
+// The paths in a site folder that serve the writer only and are no part of the site: the
+// staging folder and the thumbnails' cache record. Publishing leaves them out.
+QStringList writerOnlyPaths();
 
 // The file of page `page` (from 1): "index.html" for the first, "page-<n>.html" for the others.
 QString pageFileName(long long page);

@@ -14,7 +14,6 @@
 namespace zorbin {
 namespace {
 
-const QString RecordName = QStringLiteral("thumbnails.txt");
 const QString PlaceholderName = QStringLiteral("placeholder.svg");
 const QString JpegExtension = QStringLiteral(".jpg");
 const QString TwiceSuffix = QStringLiteral("-2x.jpg");
@@ -74,7 +73,7 @@ Result<std::unique_ptr<ThumbnailStore>> ThumbnailStore::open(FileSystem &files, 
     if (const Status made = files.makeFolder(folder); !made)
         return made;
     std::unique_ptr<ThumbnailStore> store(new ThumbnailStore(files, withTrailingSeparator(folder)));
-    store->m_earlier = readThumbnailRecord(files, store->m_folder + RecordName);
+    store->m_earlier = readThumbnailRecord(files, store->m_folder + site::ThumbnailRecordName);
     return store;
 }
 
@@ -213,7 +212,7 @@ Status ThumbnailStore::saveRecord(bool keepUnused)
                 record.insert(entry.key(), entry.value());
         }
     }
-    return writeThumbnailRecord(m_files, m_folder + RecordName, record);
+    return writeThumbnailRecord(m_files, m_folder + site::ThumbnailRecordName, record);
 }
 
 Status ThumbnailStore::removeUnused()

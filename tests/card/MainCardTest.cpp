@@ -355,7 +355,7 @@ private Q_SLOTS:
         auto enabled = [&] {
             QList<bool> states;
             for (const char *name :
-                 {"cmdRunMailing", "CmdPreview", "cmdRunPdf", "cmdRunSite", "CmdDef", "cmdStop",
+                 {"cmdRunMailing", "CmdPreview", "cmdRunPdf", "cmdRunSite", "cmdPublish", "CmdDef", "cmdStop",
                   "PageSetupTab", "GeneralTab", "cmbPdfPictures", "chkPdfPerSection"})
                 states << rig.find(QLatin1String(name))->isEnabled();
             return states;
@@ -379,9 +379,9 @@ private Q_SLOTS:
             answerer.buttons = {QMessageBox::Yes};
             rig.find<QPushButton>(QLatin1String(button))->click();
             QCOMPARE(enabledDuringRun,
-                     (QList<bool>{false, false, false, false, false, true, false, false, false, false}));
+                     (QList<bool>{false, false, false, false, false, false, true, false, false, false, false}));
             QCOMPARE(rows, 5); // the click was delivered at the first progress point
-            QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, false, true, true, true, true}));
+            QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, true, false, true, true, true, true}));
             QVERIFY(rig.find<QCheckBox>(u"ChkSelectAccount"_qs)->isChecked());
         }
         QCOMPARE(rig.stages->names().constLast(), u"writeItemList"_qs); // the runs went on
@@ -438,6 +438,9 @@ private Q_SLOTS:
         rig.files.answer = std::nullopt;
         rig.find<QAbstractButton>(u"cmdPagingPath"_qs)->click();
         QCOMPARE(rig.settings().outputFolder, u"/srv/pictures"_qs);
+        rig.files.answer = u"/home/shop/.ssh/zorbin-publish"_qs;
+        rig.find<QAbstractButton>(u"cmdPublishKey"_qs)->click();
+        QCOMPARE(rig.settings().publishKey, *rig.files.answer);
     }
 
     // A field dropped on a line's slot stands on that line with its caption; the slot dropped

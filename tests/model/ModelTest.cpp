@@ -3,6 +3,7 @@
 #include "model/GridSize.h"
 #include "model/OrderContact.h"
 #include "model/ProgressMeter.h"
+#include "model/PublishAddress.h"
 #include "model/RunState.h"
 #include "model/SettingsPersistence.h"
 #include "model/VatRate.h"
@@ -112,6 +113,25 @@ const struct
     {"beyond the bound", "1000", "101", "100,000"},
 };
 
+// Publishing addresses: taken apart ("protocol host port folder"), or refused (none) when the
+// settings are saved and when a run starts.
+const struct
+{
+    const char *name, *url, *taken;
+} PublishUrls[] = {
+    {"sftp with a port", "sftp://shop.example:2222/var/www/catalog/",
+     "sftp shop.example 2222 /var/www/catalog"},
+    {"sftp below the home folder", "sftp://shop.example/~/public_html",
+     "sftp shop.example 22 /~/public_html"},
+    {"ftp, the login's folder", "ftp://shop.example", "ftp shop.example 21 "},
+    {"ftps, a space", "ftps://shop.example:990/my%20site", "ftps shop.example 990 /my site"},
+    {"another protocol", "https://shop.example/catalog", nullptr},
+    {"sftp without a folder", "sftp://shop.example/", nullptr},
+    {"a password in it", "sftp://shop:secret@shop.example/x", nullptr},
+    {"no host", "ftp:///catalog", nullptr},
+    {"a query", "ftp://shop.example/catalog?x=1", nullptr},
+};
+
 // The progress bar's width: the share of the frame done, rounded half to even.
 const struct
 {
@@ -174,7 +194,8 @@ private Q_SLOTS:
                  readFile(original)
                      .replace("PageSplit=", "MissingPriceText=\nOrderEmail=\nOrderPhone=\nPageSplit=")
                      .replace("PicExtension=", "PdfCover=1\nPicExtension=")
-                     .replace("Rows=", "PriceRound1=0\nPriceRound2=0\nPriceVat1=0\nPriceVat2=0\nRows=")
+                     .replace("Rows=", "PriceRound1=0\nPriceRound2=0\nPriceVat1=0\nPriceVat2=0\nPublishKey=\n"
+                                       "PublishPassword=\nPublishUrl=\nPublishUser=\nRows=")
                      .replace("Size0=", "SiteAddress=\nSiteDescription=\nSize0=")
                      .replace("Weight0=", "VatRate=18\nWebSections=1\nWeight0="));
     }
@@ -295,6 +316,33 @@ private Q_SLOTS:
                      qPrintable(saved.description()));
             QCOMPARE(store.writes, 0);
         }
+    }
+
+    void publishAddresses_data() { addCaseRows(PublishUrls); }
+    void publishAddresses()
+    {
+        const auto &c = fetchCase(PublishUrls);
+        const QString url = QLatin1String(c.url);
+        const auto address = PublishAddress::parse(url);
+        QCOMPARE(address.isOk(), c.taken != nullptr);
+        QCOMPARE(publishUrlProblem(url).has_value(), c.taken == nullptr);
+        if (address) {
+            const char *protocols[] = {"sftp", "ftp", "ftps"};
+            QCOMPARE(u"%1 %2 %3 %4"_qs.arg(QLatin1String(protocols[int(address->protocol)]), address->host)
+                         .arg(address->port)
+                         .arg(address->folder),
+                     QString::fromUtf8(c.taken));
+            return;
+        }
+        // The settings page's check names the field; neither says the password.
+        MemorySettingsStore store;
+        Loaded loaded(store);
+        loaded.settings.publishUrl = url;
+        const QString refusal = loaded.persistence.save().description();
+        QVERIFY2(refusal.startsWith(u"השדה \"כתובת לפרסום\" בלשונית \"כותרות לעמוד\""_qs),
+                 qPrintable(refusal));
+        QCOMPARE(store.writes, 0);
+        QVERIFY(!refusal.contains(u"secret"_qs) && !address.status().description().contains(u"secret"_qs));
     }
 
     void gridOfTheOptions_data() { addCaseRows(Grids); }

@@ -70,6 +70,15 @@ public:
         return SiteWritten{whole(context, request.folder + QStringLiteral("/index.html"))};
     }
 
+    PublishResult publishCatalog(RunContext &context, const PublishRequest &request) override
+    {
+        record(context, QStringLiteral("publishCatalog(%1,%2,%3)")
+                            .arg(request.siteFolder, request.pdf, request.trustedHostKey));
+        if (!publishResults.isEmpty())
+            return publishResults.takeFirst();
+        return {Status::ok(), {{}, {}, 0, finishOf(context)}, {}};
+    }
+
     // The calls without their arguments, e.g. "writeStylesheet".
     QStringList names() const
     {
@@ -86,6 +95,7 @@ public:
     Status pagesResult;
     Status cssResult;
     Status listResult;
+    QList<PublishResult> publishResults; // the publishing runs' results, in turn; then success
     // Stage name (e.g. "runCollection") -> what happens inside it.
     std::function<void(const QString &stage)> during;
     // What a stop request looked like when each stage began.

@@ -3,6 +3,7 @@
 #include "card/CardContext.h"
 #include "card/FileChooser.h"
 #include "card/SettingsBinder.h"
+#include "card/tabs/PublishGroup.h"
 #include "card/tabs/TabBuilding.h"
 #include "control/CatalogControl.h"
 
@@ -34,6 +35,7 @@ TitlesTab::TitlesTab(CardContext &context, QWidget *parent) : QWidget(parent), m
     layout->addWidget(buildTitles());
     layout->addWidget(buildBands());
     layout->addWidget(buildSite());
+    layout->addWidget(buildPublishGroup(m_context, this));
     layout->addStretch();
 }
 
