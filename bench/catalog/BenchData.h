@@ -1,0 +1,29 @@
+#pragma once
+
+#include "common/Status.h"
+
+#include <QString>
+
+namespace zorbin::bench {
+
+// The data of the catalog benchmark, made once in a folder and reused: the large demo
+// accounting database (demo/make-demo-db.sh --items N) with its items' pictures spread over
+// `pictures` distinct files (copies of the demo's pictures under their own names), and the
+// settings of the run: 8 x 3 cells a page, a file per page, the lines picture (fitted into
+// 120 x 90), name (captioned), key and the price of price list 1, sorted by name.
+struct BenchData
+{
+    QString folder;         // holds the database, the pictures and the settings
+    QString database;       // the accounting database
+    QString settings;       // the INI file for zorbin-cli --settings
+    QString picturesFolder; // the distinct pictures and the logo
+    QString output;         // the output folder the settings name
+    int items = 0;
+    int pictures = 0;
+};
+
+// Makes (or finds, when an earlier run made it) the data under `workFolder`; the output
+// folder is `workFolder`/zorbin-out.
+Result<BenchData> prepareBenchData(const QString &workFolder, int items, int pictures);
+
+} // namespace zorbin::bench

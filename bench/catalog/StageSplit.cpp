@@ -1,0 +1,157 @@
+#include "StageSplit.h"
+
+#include "BenchData.h"
+#include "control/CatalogControl.h"
+#include "control/StandardStages.h"
+#include "model/UserPort.h"
+#include "output/CatalogRows.h"
+#include "platform/FileSystem.h"
+#include "platform/SettingsStore.h"
+
+#include <QElapsedTimer>
+#include <time.h>
+
+namespace zorbin::bench {
+namespace {
+
+double processCpu()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Adds what the calls between its making and stop() take to a timing.
+class Clock
+{
+public:
+    Clock() : m_cpu(processCpu()) { m_timer.start(); }
+    void stop(Timing &timing) const
+    {
+        timing.seconds += static_cast<double>(m_timer.nsecsElapsed()) / 1e9;
+        timing.cpuSeconds += processCpu() - m_cpu;
+    }
+
+private:
+    QElapsedTimer m_timer;
+    double m_cpu;
+};
+
+template <typename Call> auto timed(Timing &timing, Call call)
+{
+    const Clock clock;
+    auto result = call();
+    clock.stop(timing);
+    return result;
+}
+
+// The real stages, each call timed into the split.
+class TimedStages final : public CatalogStages
+{
+public:
+    TimedStages(std::unique_ptr<CatalogStages> stages, StageSplit &split)
+        : m_stages(std::move(stages)), m_split(split)
+    {}
+
+    void loadConnectionParams(RunContext &context) override { m_stages->loadConnectionParams(context); }
+    void fillExtraNoteLists(RunContext &context) override { m_stages->fillExtraNoteLists(context); }
+    void fillPriceLists(RunContext &context) override { m_stages->fillPriceLists(context); }
+    Result<CollectionReport> runCollection(RunContext &context) override
+    {
+        return timed(m_split.collection, [&] { return m_stages->runCollection(context); });
+    }
+    Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder,
+                                const QString &dbFile) override
+    {
+        return timed(m_split.pictures, [&] { return m_stages->copyPictures(context, imagesFolder, dbFile); });
+    }
+    Result<Written> writeCatalogPages(RunContext &context, const QString &pagePrefix, const QString &dbFile,
+                                      const QString &imagesFolder) override
+    {
+        return timed(m_split.pages,
+                     [&] { return m_stages->writeCatalogPages(context, pagePrefix, dbFile, imagesFolder); });
+    }
+    Status writeStylesheet(RunContext &context, const QString &outputFolder, bool replace) override
+    {
+        return timed(m_split.stylesheet,
+                     [&] { return m_stages->writeStylesheet(context, outputFolder, replace); });
+    }
+    Result<Finish> writeItemList(RunContext &context, const QString &fileName, const QString &dbFile) override
+    {
+        return m_stages->writeItemList(context, fileName, dbFile);
+    }
+    Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &request) override
+    {
+        return m_stages->writePdfCatalog(context, request);
+    }
+    Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request) override
+    {
+        return m_stages->writeWebCatalog(context, request);
+    }
+
+private:
+    std::unique_ptr<CatalogStages> m_stages;
+    StageSplit &m_split;
+};
+
+// Nothing asked, nothing shown; the progress bar kept.
+class SilentUserPort final : public UserPort
+{
+public:
+    Answer ask(const QString &, const QString &, QuestionButtons) override { return Answer::Yes; }
+    void tell(const QString &text, const QString &, MessageIcon) override
+    {
+        qFatal("The catalog run told: %s", qPrintable(text));
+    }
+    void showStatus(const QString &) override {}
+    int progressFrameWidth() const override { return 1000; }
+    int progressFillWidth() const override { return m_fill; }
+    void setProgressFillWidth(int width) override { m_fill = width; }
+    void yield() override {}
+    Status openBrowser(const QString &) override { return Status::ok(); }
+
+private:
+    int m_fill = 0;
+};
+
+Timing readQuery(const QString &workDatabase, const CatalogSettings &settings)
+{
+    const Clock clock;
+    auto rows = CatalogRows::open(workDatabase, settings);
+    if (!rows)
+        qFatal("The catalog query failed: %s", qPrintable(rows.status().description()));
+    const int columns = 6;
+    long long values = 0;
+    while (rows.value()->next()) {
+        for (int column = 0; column < columns; ++column)
+            values += rows.value()->value(column).isNull() ? 0 : 1;
+    }
+    if (values == 0)
+        qFatal("The catalog query gave no rows");
+    Timing timing;
+    clock.stop(timing);
+    return timing;
+}
+
+} // namespace
+
+StageSplit splitRun(const BenchData &data, const QString &tmpdir)
+{
+    qputenv("TMPDIR", tmpdir.toLocal8Bit());
+    StageSplit split;
+    SilentUserPort user;
+    const std::unique_ptr<SettingsStore> store = openIniSettingsStore(data.settings);
+    const Clock clock;
+    CatalogControl control(user, *store, localFileSystem(),
+                           std::make_unique<TimedStages>(makeStandardStages(*store), split));
+    control.startUp();
+    clock.stop(split.startUp);
+    const RunOutcome outcome = control.makeCatalog();
+    clock.stop(split.whole);
+    if (outcome.ending != RunOutcome::Ending::Complete)
+        qFatal("The catalog run did not complete");
+    split.query = readQuery(control.runState().workDatabase, control.settings());
+    return split;
+}
+
+} // namespace zorbin::bench
