@@ -84,9 +84,13 @@ public:
     {
         return m_stages->writePdfCatalog(context, request);
     }
-    Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request) override
+    Result<SiteWritten> writeWebCatalog(RunContext &context, const SiteRequest &request) override
     {
         return m_stages->writeWebCatalog(context, request);
+    }
+    PublishResult publishCatalog(RunContext &context, const PublishRequest &request) override
+    {
+        return m_stages->publishCatalog(context, request);
     }
 
 private:
