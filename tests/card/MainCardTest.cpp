@@ -378,10 +378,11 @@ private Q_SLOTS:
             ModalAnswerer answerer;
             answerer.buttons = {QMessageBox::Yes};
             rig.find<QPushButton>(QLatin1String(button))->click();
-            QCOMPARE(enabledDuringRun,
-                     (QList<bool>{false, false, false, false, false, false, true, false, false, false, false}));
+            QCOMPARE(enabledDuringRun, (QList<bool>{false, false, false, false, false, false, true, false,
+                                                    false, false, false}));
             QCOMPARE(rows, 5); // the click was delivered at the first progress point
-            QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, true, false, true, true, true, true}));
+            QCOMPARE(enabled(),
+                     (QList<bool>{true, true, true, true, true, true, false, true, true, true, true}));
             QVERIFY(rig.find<QCheckBox>(u"ChkSelectAccount"_qs)->isChecked());
         }
         QCOMPARE(rig.stages->names().constLast(), u"writeItemList"_qs); // the runs went on
