@@ -208,6 +208,8 @@ private Q_SLOTS:
         QTest::newRow("JPEG start only") << QByteArray("\xFF\xD8\xFF", 3) << none;
         QTest::newRow("JPEG frame header cut short") << jpegWithFrame(0xC0).left(8) << none;
         QTest::newRow("JPEG segment beyond the end") << jpegWithFrame(0xC0, {{0xE1, 200}}).left(40) << none;
+        QTest::newRow("RIFF (WebP) is no GIF")
+            << QByteArray::fromHex("52494646 24102000 57454250 5650384C") << none;
         QTest::newRow("BMP with the lowest height")
             << QByteArray::fromHex("424D 00000000 00000000 36000000 28000000 01000000 00000080") << none;
         QTest::newRow("PNG wider than 2^31-1")

@@ -507,6 +507,18 @@ private Q_SLOTS:
         QCOMPARE(itemAddress(QString(), 1, u"A"_qs), QString());
     }
 
+    // A run replaces the stylesheet a run before it wrote; asked to keep one, it keeps it.
+    void stylesheetIsReplacedOnlyWhenAsked()
+    {
+        test::OutputContext output;
+        const QString css = m_root.filePath(u"tarnik.css"_qs);
+        test::writeFile(css, "kept");
+        QVERIFY(writeStylesheet(output.context, m_root.path(), false).isOk());
+        QCOMPARE(test::readFile(css), QByteArray("kept"));
+        QVERIFY(writeStylesheet(output.context, m_root.path(), true).isOk());
+        QVERIFY(test::readFile(css).contains("height:"));
+    }
+
     // Format bytes that the editor does not offer (a stored file can hold them) write the first word.
     void stylesheetOfUnknownFormatBytesWritesTheFirstWord()
     {
