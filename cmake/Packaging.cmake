@@ -53,7 +53,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # recommended; a browser for --open.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-odbc")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "odbc-postgresql, tdsodbc, libsqliteodbc, odbc-mdbtools, culmus")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "odbc-postgresql, tdsodbc, libsqliteodbc, odbc-mdbtools, culmus, ca-certificates")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "chromium | xdg-utils")
 set(ZORBIN_DEB_VERSION "${PROJECT_VERSION}-${ZORBIN_PACKAGE_RELEASE}") # as dpkg shows it
 

@@ -17,9 +17,16 @@ packages=(
     culmus fonts-dejavu-core
     # the Debian package (scripts/package.sh): CPack's dependency lookup, its checks, manual pages
     dpkg-dev file lintian appstream man-db
-    # the PDF catalog: Liberation Sans draws the pages' Arial (with its Hebrew letters); poppler-utils
-    # reads the PDF back in the tests
-    fonts-liberation2 poppler-utils
+    # publishing: libcurl with SFTP (libssh2) and FTPS (OpenSSL); the test hosts: an OpenSSH
+    # server, vsftpd, and the tools that make their keys and certificate
+    libcurl4-openssl-dev openssh-server openssh-client vsftpd openssl
+    # the PDF catalog: Liberation Sans draws the pages' Arial (with its Hebrew letters); qpdf's library
+    # adds the outline, links and document information, libqrencode the QR codes; poppler-utils,
+    # qpdf and zbar-tools read the PDF back in the tests
+    fonts-liberation2 libqpdf-dev libqrencode-dev poppler-utils qpdf zbar-tools
+    # scripts/check-web-quality.sh serves the demo site (python3, curl) and installs its npm tools;
+    # they need Node.js 20 or later with npm, which Debian 12 does not have (its nodejs is 18)
+    python3 curl
 )
 
 run() {

@@ -4,6 +4,7 @@
 #include "control/CatalogControl.h"
 #include "control/StandardStages.h"
 #include "model/UserPort.h"
+#include "output/BenchCatalog.h"
 #include "output/CatalogRows.h"
 #include "platform/FileSystem.h"
 #include "platform/SettingsStore.h"
@@ -84,34 +85,18 @@ public:
     {
         return m_stages->writePdfCatalog(context, request);
     }
-    Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request) override
+    Result<SiteWritten> writeWebCatalog(RunContext &context, const SiteRequest &request) override
     {
         return m_stages->writeWebCatalog(context, request);
+    }
+    PublishResult publishCatalog(RunContext &context, const PublishRequest &request) override
+    {
+        return m_stages->publishCatalog(context, request);
     }
 
 private:
     std::unique_ptr<CatalogStages> m_stages;
     StageSplit &m_split;
-};
-
-// Nothing asked, nothing shown; the progress bar kept.
-class SilentUserPort final : public UserPort
-{
-public:
-    Answer ask(const QString &, const QString &, QuestionButtons) override { return Answer::Yes; }
-    void tell(const QString &text, const QString &, MessageIcon) override
-    {
-        qFatal("The catalog run told: %s", qPrintable(text));
-    }
-    void showStatus(const QString &) override {}
-    int progressFrameWidth() const override { return 1000; }
-    int progressFillWidth() const override { return m_fill; }
-    void setProgressFillWidth(int width) override { m_fill = width; }
-    void yield() override {}
-    Status openBrowser(const QString &) override { return Status::ok(); }
-
-private:
-    int m_fill = 0;
 };
 
 Timing readQuery(const QString &workDatabase, const CatalogSettings &settings)
@@ -139,7 +124,7 @@ StageSplit splitRun(const BenchData &data, const QString &tmpdir)
 {
     qputenv("TMPDIR", tmpdir.toLocal8Bit());
     StageSplit split;
-    SilentUserPort user;
+    QuietUserPort user;
     const std::unique_ptr<SettingsStore> store = openIniSettingsStore(data.settings);
     const Clock clock;
     CatalogControl control(user, *store, localFileSystem(),

@@ -1,10 +1,16 @@
 // The PDF benchmark. Collects the large demo database (100,000 items by default) from its file,
 // gives the items 1,000 distinct pictures, and writes the catalog as a PDF: 8 x 3 cells a page,
-// a picture and three lines (name, key, price), both bands and the logo, frames.
+// a picture and three lines (name, key, price), both bands and the logo, frames. With
+// --sections N the items fall into N sort groups and the PDF is in sections (cover, contents,
+// outline); with --site ADDRESS every item carries a QR code of its address and its name links
+// there; --screen stores the pictures for the screen; --photos gives the items photographs
+// (1024 x 768 JPEG with the texture of a photograph) instead of flat drawings; --rows N puts N
+// rows of cells on a page.
 // Reports seconds, pages a second, the file's size, peak memory and how often pictures were
 // decoded and stored.
 //
-//   pdf-benchmark [--items N] [--pictures N] [--keep FILE]
+//   pdf-benchmark [--items N] [--pictures N] [--sections N] [--site ADDRESS] [--screen] [--photos]
+//                 [--rows N] [--keep FILE]
 #include "collection/LargeDemo.h"
 #include "model/CatalogSettings.h"
 #include "model/ConnectionParams.h"
@@ -26,7 +32,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -103,6 +112,59 @@ void catalogSettings(CatalogSettings &settings, const QString &logo)
     settings.lines[1].format.size = 10;
 }
 
+// Pictures as a shop's photographs are to JPEG: soft shapes of many colours over a gradient,
+// with the grain of a camera, 1024 x 768, pic0000.jpg ... and logo.png.
+Status makePhotographs(const QString &folder, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        QRandomGenerator random(static_cast<quint32>(i + 1));
+        QImage image(1024, 768, QImage::Format_RGB32);
+        QLinearGradient gradient(0, 0, 1024, 768);
+        gradient.setColorAt(0, QColor::fromHsv(random.bounded(360), 80, 230));
+        gradient.setColorAt(1, QColor::fromHsv(random.bounded(360), 120, 120));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(image.rect(), gradient);
+        painter.setPen(Qt::NoPen);
+        for (int shape = 0; shape < 40; ++shape) {
+            painter.setBrush(QColor::fromHsv(random.bounded(360), random.bounded(40, 255),
+                                             random.bounded(60, 255), random.bounded(60, 200)));
+            painter.drawEllipse(QPointF(random.bounded(1024), random.bounded(768)), random.bounded(20, 300),
+                                random.bounded(20, 300));
+        }
+        painter.end();
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int grain = random.bounded(-10, 11);
+                line[x] = qRgb(std::clamp(qRed(line[x]) + grain, 0, 255),
+                               std::clamp(qGreen(line[x]) + grain, 0, 255),
+                               std::clamp(qBlue(line[x]) + grain, 0, 255));
+            }
+        }
+        const QString path = folder + QStringLiteral("/pic%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
+        if (!image.save(path, "JPEG", 90))
+            return Status::fault(QStringLiteral("cannot write %1").arg(path));
+    }
+    return makePictures(folder, 0).status(); // the logo
+}
+
+// Item K0000001 in group 2, ... item i in group i % N + 1, each group named.
+void groupItems(WorkDatabase &database, int groups)
+{
+    const QString statements[] = {
+        QStringLiteral("UPDATE tItems SET ItemSort = CAST(substr(ItemKey, 2) AS INTEGER) % %1 + 1")
+            .arg(groups),
+        QStringLiteral("DELETE FROM tItemSort"),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO tItemSort (ItemSort, SortName) SELECT i, 'קבוצה ' || i FROM n")
+            .arg(groups)};
+    for (const QString &statement : statements) {
+        if (const WriteOutcome done = database.exec(statement); !done)
+            qFatal("%s", qPrintable(done.description()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -120,11 +182,26 @@ int main(int argc, char *argv[])
                                             QStringLiteral("N"), QStringLiteral("1000"));
     const QCommandLineOption keepOption(QStringLiteral("keep"), QStringLiteral("keep the PDF as FILE"),
                                         QStringLiteral("FILE"));
-    parser.addOptions({itemsOption, picturesOption, keepOption});
+    const QCommandLineOption sectionsOption(QStringLiteral("sections"),
+                                            QStringLiteral("sort groups (0: none)"), QStringLiteral("N"),
+                                            QStringLiteral("0"));
+    const QCommandLineOption siteOption(QStringLiteral("site"), QStringLiteral("the web catalog's address"),
+                                        QStringLiteral("ADDRESS"));
+    const QCommandLineOption screenOption(QStringLiteral("screen"),
+                                          QStringLiteral("pictures for the screen"));
+    const QCommandLineOption photosOption(QStringLiteral("photos"),
+                                          QStringLiteral("photographs as pictures"));
+    const QCommandLineOption rowsOption(QStringLiteral("rows"), QStringLiteral("rows of cells a page"),
+                                        QStringLiteral("N"), QStringLiteral("8"));
+    parser.addOptions({itemsOption, picturesOption, sectionsOption, siteOption, screenOption, photosOption,
+                       rowsOption, keepOption});
     parser.process(app);
     const int items = parser.value(itemsOption).toInt();
     const int pictureCount = parser.value(picturesOption).toInt();
-    if (items < 1 || pictureCount < 1)
+    const int sections = parser.value(sectionsOption).toInt();
+    const bool photos = parser.isSet(photosOption);
+    const int rows = parser.value(rowsOption).toInt();
+    if (items < 1 || pictureCount < 1 || sections < 0 || rows < 1)
         parser.showHelp(2);
 
     const QString data = QStringLiteral(ZORBIN_BENCH_DATA_DIR);
@@ -146,11 +223,13 @@ int main(int argc, char *argv[])
     fail(collected ? collected->stepFailure : collected.status());
 
     // The pictures: made once into the benchmark data folder, then reused.
-    const QString pictureFolder = QDir(data).filePath(QStringLiteral("pdf-pictures-%1").arg(pictureCount));
+    const QString pictureFolder = QDir(data).filePath(
+        (photos ? QStringLiteral("pdf-photos-%1") : QStringLiteral("pdf-pictures-%1")).arg(pictureCount));
     const QString made = pictureFolder + QStringLiteral("/.complete");
     QDir().mkpath(pictureFolder);
     if (!QFileInfo::exists(made)) {
-        fail(makePictures(pictureFolder, pictureCount).status());
+        fail(photos ? makePhotographs(pictureFolder, pictureCount)
+                    : makePictures(pictureFolder, pictureCount).status());
         QFile(made).open(QIODevice::WriteOnly);
     }
     {
@@ -161,13 +240,24 @@ int main(int argc, char *argv[])
             QStringLiteral(
                 "UPDATE tItems SET ItemPic = '%1/pic' || printf('%04d', CAST(substr(ItemKey, 2) AS "
                 "INTEGER) % %2) || CASE CAST(substr(ItemKey, 2) AS INTEGER) % %2 % 2 WHEN 0 THEN "
-                "'.png' ELSE '.jpg' END")
+                "'%3' ELSE '.jpg' END")
                 .arg(pictureFolder)
-                .arg(pictureCount));
+                .arg(pictureCount)
+                .arg(photos ? QStringLiteral(".jpg") : QStringLiteral(".png")));
         if (!updated)
             qFatal("%s", qPrintable(updated.description()));
+        if (sections > 0)
+            groupItems(*database.value(), sections);
     }
     catalogSettings(settings, pictureFolder + QStringLiteral("/logo.png"));
+    settings.webSections = sections > 0;
+    settings.rows = rows;
+    if (parser.isSet(siteOption)) {
+        settings.siteAddress = parser.value(siteOption);
+        // The code goes under the picture, in its column beside the lines: 8 rows leave no room
+        // for it under the lines.
+        settings.pictureLocation = PictureLocation::BesideLines;
+    }
     std::printf("Prepared %d items (%s) and %d pictures in %.1f s\n", items, qPrintable(source.value()),
                 pictureCount, preparing.nsecsElapsed() / 1e9);
 
@@ -177,7 +267,10 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     const double cpuStart = cpuSeconds();
     timer.start();
-    const Result<PdfWritten> written = writePdfCatalog(context, {pdf, state.workDatabase, PdfPageSize::A4});
+    const PdfPictureQuality quality =
+        parser.isSet(screenOption) ? PdfPictureQuality::Screen : PdfPictureQuality::Print;
+    const Result<PdfWritten> written =
+        writePdfCatalog(context, {pdf, state.workDatabase, {PdfPageSize::A4, quality, false}});
     const double seconds = timer.nsecsElapsed() / 1e9;
     const double cpu = cpuSeconds() - cpuStart;
     const long peakKb = peakMemoryKb();
@@ -192,7 +285,10 @@ int main(int argc, char *argv[])
         "  %d picture files decoded (each once), at most %d kept at once; %d image objects stored for %d "
         "distinct pictures and the logo\n",
         written->picturesDecoded, written->picturesHeldAtMost, storedImages(pdf), pictureCount);
-    std::printf("  goals: under 30 s (%s), under 300 MB (%s)\n", seconds < 30 ? "met" : "missed",
-                peakKb / 1024.0 < 300 ? "met" : "missed");
+    // In sections (cover, contents, outline, and with a site QR codes) the goals are wider.
+    const double goalSeconds = sections > 0 ? 45 : 30, goalMegabytes = sections > 0 ? 400 : 300;
+    std::printf("  goals: under %.0f s (%s), under %.0f MB (%s)\n", goalSeconds,
+                seconds < goalSeconds ? "met" : "missed", goalMegabytes,
+                peakKb / 1024.0 < goalMegabytes ? "met" : "missed");
     return 0;
 }

@@ -12,6 +12,8 @@
 #include "card/tabs/RangeTab.h"
 #include "card/tabs/TitlesTab.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -83,15 +85,25 @@ QLayout *MainCard::buildCommands()
     m_listButton = button("CmdPreview", QStringLiteral("הצג רשימה"));
     m_pdfButton = button("cmdRunPdf", QStringLiteral("הצג PDF"));
     m_webButton = button("cmdRunSite", QStringLiteral("הצג אתר"));
+    m_publishButton = button("cmdPublish", QStringLiteral("פרסום לאתר"));
     m_stopButton = button("cmdStop", QStringLiteral("עצור"));
     m_saveButton = button("CmdDef", QStringLiteral("שמור הגדרות"));
     m_catalogButton->setDefault(true);
     m_stopButton->setEnabled(false);
+    // The PDF's choices for this run, beside its button; not settings.
+    m_pdfPictures = new QComboBox(this);
+    m_pdfPictures->setObjectName(QStringLiteral("cmbPdfPictures"));
+    m_pdfPictures->addItems({QStringLiteral("תמונות להדפסה"), QStringLiteral("תמונות למסך")});
+    m_pdfPictures->setAccessibleName(QStringLiteral("איכות התמונות בקובץ ה-PDF"));
+    m_pdfPerSection = new QCheckBox(QStringLiteral("קובץ לכל קבוצה"), this);
+    m_pdfPerSection->setObjectName(QStringLiteral("chkPdfPerSection"));
+    m_pdfPerSection->setToolTip(QStringLiteral("גם קובץ PDF לכל קבוצת מיון, ליד הקטלוג המלא"));
 
     connect(m_catalogButton, &QPushButton::clicked, this, &MainCard::makeCatalog);
     connect(m_listButton, &QPushButton::clicked, this, &MainCard::showItemList);
     connect(m_pdfButton, &QPushButton::clicked, this, &MainCard::makePdf);
     connect(m_webButton, &QPushButton::clicked, this, &MainCard::makeWebCatalog);
+    connect(m_publishButton, &QPushButton::clicked, this, &MainCard::publish);
     connect(m_stopButton, &QPushButton::clicked, this, &MainCard::stopRun);
     connect(m_saveButton, &QPushButton::clicked, this, &MainCard::saveSettings);
 
@@ -99,7 +111,10 @@ QLayout *MainCard::buildCommands()
     buttons->addWidget(m_catalogButton);
     buttons->addWidget(m_listButton);
     buttons->addWidget(m_pdfButton);
+    buttons->addWidget(m_pdfPictures);
+    buttons->addWidget(m_pdfPerSection);
     buttons->addWidget(m_webButton);
+    buttons->addWidget(m_publishButton);
     buttons->addWidget(m_stopButton);
     buttons->addStretch();
     buttons->addWidget(m_saveButton);
@@ -118,12 +133,21 @@ void MainCard::showItemList()
 
 void MainCard::makePdf()
 {
-    m_control.askAndMakePdf();
+    PdfChoices choices;
+    choices.pictures =
+        m_pdfPictures->currentIndex() == 1 ? PdfPictureQuality::Screen : PdfPictureQuality::Print;
+    choices.perSection = m_pdfPerSection->isChecked();
+    m_control.askAndMakePdf(choices);
 }
 
 void MainCard::makeWebCatalog()
 {
     m_control.askAndMakeSite();
+}
+
+void MainCard::publish()
+{
+    m_control.askAndPublish();
 }
 
 void MainCard::stopRun()
@@ -151,7 +175,10 @@ void MainCard::setBusy(bool busy)
     m_catalogButton->setEnabled(!busy);
     m_listButton->setEnabled(!busy);
     m_pdfButton->setEnabled(!busy);
+    m_pdfPictures->setEnabled(!busy);
+    m_pdfPerSection->setEnabled(!busy);
     m_webButton->setEnabled(!busy);
+    m_publishButton->setEnabled(!busy);
     m_saveButton->setEnabled(!busy);
     m_stopButton->setEnabled(busy);
     // The runs read the settings as they go: they stay as they were until the run ends.

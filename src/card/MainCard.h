@@ -7,6 +7,8 @@
 #include <memory>
 
 class QLabel;
+class QCheckBox;
+class QComboBox;
 class QPushButton;
 class QTabWidget;
 
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void showItemList();
     void makePdf();
     void makeWebCatalog();
+    void publish();
     void stopRun();
     void saveSettings();
 
@@ -85,7 +88,10 @@ private:
     QPushButton *m_catalogButton = nullptr;
     QPushButton *m_listButton = nullptr;
     QPushButton *m_pdfButton = nullptr;
+    QComboBox *m_pdfPictures = nullptr;   // for print, for the screen
+    QCheckBox *m_pdfPerSection = nullptr; // a file per section too
     QPushButton *m_webButton = nullptr;
+    QPushButton *m_publishButton = nullptr;
     QPushButton *m_stopButton = nullptr;
     QPushButton *m_saveButton = nullptr;
     QLabel *m_statusLine = nullptr;

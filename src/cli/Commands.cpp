@@ -4,6 +4,7 @@
 #include "cli/DemoFiles.h"
 #include "control/Program.h"
 #include "control/Statements.h"
+#include "output/OutputFolder.h"
 #include "platform/Browser.h"
 #include "platform/SettingsStore.h"
 
@@ -122,7 +123,7 @@ struct RunRequest
     bool open = false;
     QString outputFolder; // empty: the settings' own
     QString file;         // the PDF or the site's folder: empty for the one in the output folder
-    PdfPageSize pageSize = PdfPageSize::A4;
+    PdfChoices pdf;
 };
 
 RunRequest requestOf(RunRequest::Output output, const QCommandLineParser &parser)
@@ -155,7 +156,7 @@ int runOutput(SettingsStore &store, const RunRequest &request)
     case RunRequest::Output::List:
         return finish(control->makeList(!request.useMarked));
     case RunRequest::Output::Pdf:
-        return finish(control->makePdf(request.pageSize, request.file));
+        return finish(control->makePdf(request.pdf, request.file));
     case RunRequest::Output::Site:
         return finish(control->makeSite(request.file));
     }
@@ -222,11 +223,22 @@ int pdf(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Writes the catalog as a PDF file and prints its path."));
     addRunOptions(parser);
-    parser.addOption({OutOption, QStringLiteral("The PDF file (default: zorbin.pdf in the output folder)."),
+    parser.addOption({OutOption,
+                      QStringLiteral("The PDF file (default: zorbin.pdf in the output folder); with "
+                                     "--per-section, the folder for the files."),
                       QStringLiteral("FILE")});
     const QString pageSizeOption = QStringLiteral("page-size");
     parser.addOption({pageSizeOption, QStringLiteral("a4 (the default) or letter."), QStringLiteral("SIZE"),
                       QStringLiteral("a4")});
+    const QString picturesOption = QStringLiteral("pictures");
+    parser.addOption({picturesOption,
+                      QStringLiteral("print (the default: 300 dpi) or screen (150 dpi, JPEG quality 75)."),
+                      QStringLiteral("QUALITY"), QStringLiteral("print")});
+    const QString perSectionOption = QStringLiteral("per-section");
+    parser.addOption(
+        {perSectionOption,
+         QStringLiteral("Also one file per sort group, named '<sort code> <name>.pdf', beside the "
+                        "whole catalog (zorbin.pdf); files of groups that are gone are removed.")});
     if (const auto exit = parse(parser, arguments))
         return *exit;
     if (const auto exit = checkSettingsFile(parser))
@@ -236,8 +248,27 @@ int pdf(const QStringList &arguments)
         err() << "The page size is a4 or letter, not " << parser.value(pageSizeOption) << ".\n";
         return UsageError;
     }
+    const QString pictures = parser.value(picturesOption).toLower();
+    if (pictures != QLatin1String("print") && pictures != QLatin1String("screen")) {
+        err() << "The pictures are print or screen, not " << parser.value(picturesOption) << ".\n";
+        return UsageError;
+    }
     RunRequest request = requestOf(RunRequest::Output::Pdf, parser);
-    request.pageSize = size == QLatin1String("letter") ? PdfPageSize::Letter : PdfPageSize::A4;
+    request.pdf.pageSize = size == QLatin1String("letter") ? PdfPageSize::Letter : PdfPageSize::A4;
+    request.pdf.pictures =
+        pictures == QLatin1String("screen") ? PdfPictureQuality::Screen : PdfPictureQuality::Print;
+    request.pdf.perSection = parser.isSet(perSectionOption);
+    if (request.pdf.perSection && parser.isSet(OutOption)) {
+        // The folder is the run's to fill: made when missing, the whole catalog in it.
+        const QString folder = QFileInfo(parser.value(OutOption)).absoluteFilePath();
+        if (!QDir().mkpath(folder)) {
+            err() << "Cannot create the folder " << QDir::toNativeSeparators(folder) << '\n';
+            return Failure;
+        }
+        request.file = QDir(folder).filePath(PdfFileName);
+        auto store = openStore(parser);
+        return runOutput(*store, request);
+    }
     return runToChosenFile(parser, request);
 }
 
@@ -282,6 +313,62 @@ int sql(const QStringList &arguments)
     return Success;
 }
 
+// Publishing: the last web catalog and PDF, or those the options name, to the host of the settings.
+int publish(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Sends the web catalog and the PDF to the shop's host (the setting PublishUrl), only what "
+        "changed, and prints what was sent and removed."));
+    addSettingsOption(parser);
+    const QString siteOption = QStringLiteral("site"), pdfOption = QStringLiteral("pdf");
+    const QString dryRunOption = QStringLiteral("dry-run"), trustOption = QStringLiteral("trust-host-key");
+    parser.addOptions(
+        {{siteOption, QStringLiteral("The web catalog's folder (default: site in the output folder)."),
+          QStringLiteral("DIR")},
+         {pdfOption,
+          QStringLiteral("The PDF to publish beside it (default: zorbin.pdf in the output folder, when "
+                         "there is one)."),
+          QStringLiteral("FILE")},
+         {dryRunOption, QStringLiteral("Print what would be sent and removed; change nothing.")},
+         {trustOption,
+          QStringLiteral(
+              "Trust the SSH host key that ~/.ssh/known_hosts lacks when its fingerprint is this one "
+              "(SHA256:..., as the refusal printed it), and add it there."),
+          QStringLiteral("FINGERPRINT")}});
+    if (const auto exit = parse(parser, arguments))
+        return *exit;
+    if (const auto exit = checkSettingsFile(parser))
+        return *exit;
+    PublishRequest request;
+    if (parser.isSet(siteOption))
+        request.siteFolder = QFileInfo(parser.value(siteOption)).absoluteFilePath();
+    if (parser.isSet(pdfOption))
+        request.pdf = QFileInfo(parser.value(pdfOption)).absoluteFilePath();
+    request.dryRun = parser.isSet(dryRunOption);
+    request.trustedHostKey = parser.value(trustOption);
+
+    auto store = openStore(parser);
+    CliUserPort user(nullptr);
+    const auto control = assembleControl(user, *store);
+    // The stored options only: publishing reads nothing from the accounting database.
+    control->persistence().load();
+    const PublishOutcome outcome = control->publish(request);
+    for (const QString &path : outcome.report.sent)
+        out() << (request.dryRun ? "send " : "sent ") << path << '\n';
+    for (const QString &path : outcome.report.removed)
+        out() << (request.dryRun ? "remove " : "removed ") << path << '\n';
+    if (outcome.run.ending != RunOutcome::Ending::Failed)
+        out() << outcome.report.sent.size() << (outcome.report.sent.size() == 1 ? " file" : " files")
+              << (request.dryRun ? " to send (" : " sent (") << outcome.report.bytesSent << " bytes), "
+              << outcome.report.removed.size() << (request.dryRun ? " to remove.\n" : " removed.\n");
+    out().flush();
+    if (!outcome.unknownHostKey.isEmpty())
+        err() << "If that is the host's key, publish again with --trust-host-key " << outcome.unknownHostKey
+              << '\n';
+    return finish(outcome.run);
+}
+
 } // namespace
 
 QString overview()
@@ -297,6 +384,7 @@ QString overview()
                           "  web       write the web catalog and print the path of its first page\n"
                           "  demo      write the catalog of the bundled demo database\n"
                           "  sql       print every statement a run would send\n"
+                          "  publish   send the web catalog and the PDF to the shop's host\n"
                           "\n"
                           "'zorbin-cli <command> --help' describes a command's options.\n");
 }
@@ -315,6 +403,8 @@ int run(const QString &command, const QStringList &arguments)
         return demo(arguments);
     if (command == QLatin1String("sql"))
         return sql(arguments);
+    if (command == QLatin1String("publish"))
+        return publish(arguments);
     err() << "Unknown command: " << command << "\n\n" << overview();
     return UsageError;
 }

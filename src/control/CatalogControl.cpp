@@ -1,7 +1,9 @@
 #include "control/CatalogControl.h"
 
+#include "control/BusyScope.h"
 #include "model/GridSize.h"
 #include "model/UserPort.h"
+#include "model/VatRate.h"
 #include "output/OutputFolder.h"
 #include "platform/FileSystem.h"
 #include "workdb/WorkDatabasePath.h"
@@ -20,31 +22,11 @@ const QString MarkingRescanTitle = QStringLiteral("שימו לב");
 const QString NoItemsText = QStringLiteral(
     "אין בקטלוג פריטים: אף פריט אינו עונה על ההגדרות שנבחרו. יש לבדוק את טווח הפריטים ואת הפריטים המסומנים.");
 const QString NoItemsTitle = QStringLiteral("הקטלוג ריק");
+const QString WarningTitle = QStringLiteral("שים לב");
 const QString NoWorkDatabaseText = QStringLiteral(
     "עדיין לא נאספו פריטים: יש ללחוץ על \"בחירת פריטים...\" או לבטל את הסימון של בחירת הפריטים, ואז לנסות שוב.");
 
 } // namespace
-
-// Marks a run in progress for its whole length, whichever way it ends.
-class CatalogControl::BusyScope
-{
-public:
-    explicit BusyScope(CatalogControl &control) : m_control(control)
-    {
-        m_control.m_running = true;
-        m_control.m_user.setBusy(true);
-    }
-    ~BusyScope()
-    {
-        m_control.m_running = false;
-        m_control.m_user.setBusy(false);
-    }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
-
-private:
-    CatalogControl &m_control;
-};
 
 CatalogControl::CatalogControl(UserPort &user, SettingsStore &store, FileSystem &files,
                                std::unique_ptr<CatalogStages> stages)
@@ -163,19 +145,19 @@ RunOutcome CatalogControl::makeCatalog()
     return makeCatalogWith([this](RunOutcome outcome) { return writeCatalog(outcome); });
 }
 
-RunOutcome CatalogControl::askAndMakePdf()
+RunOutcome CatalogControl::askAndMakePdf(PdfChoices choices)
 {
     if (m_running)
         return {};
     if (m_user.ask(CatalogQuestion, CatalogQuestionTitle, QuestionButtons::YesNo) != Answer::Yes)
         return {};
-    return makePdf(PdfPageSize::A4);
+    return makePdf(choices);
 }
 
-RunOutcome CatalogControl::makePdf(PdfPageSize pageSize, const QString &file)
+RunOutcome CatalogControl::makePdf(PdfChoices choices, const QString &file)
 {
     return makeCatalogWith(
-        [this, pageSize, &file](RunOutcome outcome) { return writePdf(outcome, pageSize, file); });
+        [this, choices, &file](RunOutcome outcome) { return writePdf(outcome, choices, file); });
 }
 
 RunOutcome CatalogControl::askAndMakeSite()
@@ -199,6 +181,10 @@ RunOutcome CatalogControl::makeCatalogWith(const std::function<RunOutcome(RunOut
     // A grid the catalog cannot use is named before anything is collected or deleted.
     if (const auto grid = readGridSize(m_settings); !grid)
         return fail(grid.status());
+    // A rate the settings page would not save (written by hand) costs no catalog: the run adds
+    // 18 % and says so.
+    if (vatRateProblem(m_settings.vatRate))
+        m_user.tell(unreadableVatRateWarning(m_settings.vatRate), WarningTitle, MessageIcon::Exclamation);
     BusyScope busy(*this);
     // A stop pressed while idle must not cut this run short.
     m_state.stopRequested = false;
@@ -247,13 +233,13 @@ Result<QString> CatalogControl::inOutputFolder(const QString &given, const QStri
     return folder + name;
 }
 
-RunOutcome CatalogControl::writePdf(RunOutcome outcome, PdfPageSize pageSize, const QString &file)
+RunOutcome CatalogControl::writePdf(RunOutcome outcome, PdfChoices choices, const QString &file)
 {
     const Result<QString> target = inOutputFolder(file, PdfFileName);
     if (!target)
         return fail(target.status());
     const Result<PdfWritten> written =
-        m_stages->writePdfCatalog(m_context, {target.value(), m_state.workDatabase, pageSize});
+        m_stages->writePdfCatalog(m_context, {target.value(), m_state.workDatabase, choices});
     if (!written)
         return fail(written.status());
     return ended(written.value(), outcome);
@@ -264,10 +250,18 @@ RunOutcome CatalogControl::writeSite(RunOutcome outcome, const QString &folder)
     const Result<QString> target = inOutputFolder(folder, SiteFolderName);
     if (!target)
         return fail(target.status());
-    const Result<Written> written =
+    const Result<SiteWritten> written =
         m_stages->writeWebCatalog(m_context, {target.value(), m_state.workDatabase, m_settings.webSections});
     if (!written)
         return fail(written.status());
+    if (const long long leftOut = written->leftOutOfFeed; leftOut > 0) {
+        const QString items =
+            leftOut == 1 ? QStringLiteral("פריט אחד") : QStringLiteral("%1 פריטים").arg(leftOut);
+        m_user.tell(QStringLiteral("קובץ המוצרים (feed.xml) נכתב בלי %1: מחיר שאינו גדול מ-0 או מטבע לא מוכר "
+                                   "(ש\"ח, $, €).")
+                        .arg(items),
+                    QStringLiteral("קובץ המוצרים"), MessageIcon::Information);
+    }
     return ended(written.value(), outcome);
 }
 

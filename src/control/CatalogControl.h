@@ -18,6 +18,15 @@ class FileSystem;
 class SettingsStore;
 class UserPort;
 
+// How a publishing ended: the run's outcome, what was sent and removed (a dry run: would be),
+// and the fingerprint of the SSH server key it stopped at because known_hosts lacks it.
+struct PublishOutcome
+{
+    RunOutcome run;
+    PublishReport report;
+    QString unknownHostKey;
+};
+
 // The catalog control without its widgets: the options, the connection parameters and the run
 // state, the start-up, the runs and the stop request. The control alone decides, for every
 // failure of a stage, whether the run warns and goes on or ends, and tells the user; the front
@@ -62,11 +71,13 @@ public:
 
     // Collects unless the items are marked by hand, writes the catalog and opens its first page.
     RunOutcome makeCatalog();
-    // The catalog as a PDF: asks, then makePdf() on A4 paper into the output folder.
-    RunOutcome askAndMakePdf();
+    // The catalog as a PDF: asks, then makePdf() with the window's choices (on A4 paper) into the
+    // output folder.
+    RunOutcome askAndMakePdf(PdfChoices choices);
     // Collects unless the items are marked by hand, writes the catalog as a PDF into `file`
-    // (empty: PdfFileName in the output folder) and opens it.
-    RunOutcome makePdf(PdfPageSize pageSize, const QString &file = {});
+    // (empty: PdfFileName in the output folder), with a file per section beside it when chosen,
+    // and opens it.
+    RunOutcome makePdf(PdfChoices choices, const QString &file = {});
     // The web catalog: asks, then makeSite() into the output folder.
     RunOutcome askAndMakeSite();
     // Collects unless the items are marked by hand, writes the web catalog into `folder`
@@ -76,6 +87,14 @@ public:
     RunOutcome makeList(bool collectAnew);
     // A collection on its own.
     RunOutcome collectItems();
+
+    // Publishing: asks, then publish() with the last web catalog and PDF; when the host's SSH
+    // key is not known, shows its fingerprint, offers to trust it, and publishes again if so.
+    RunOutcome askAndPublish();
+    // Sends request.siteFolder (empty: SiteFolderName in the output folder, which must hold a
+    // web catalog) and request.pdf (empty: PdfFileName there, when there is one) to the host of
+    // the settings. Nothing is collected or written. Every fault is told.
+    PublishOutcome publish(PublishRequest request);
     // Before the user marks items by hand: from now on the runs use the marked items; the items
     // are collected when no collection ran yet or the user asks to collect them again. The
     // outcome's file is the working database to mark the items in (empty when there is none).
@@ -92,8 +111,10 @@ private:
     // `write`, given the outcome so far, with the working database there.
     RunOutcome makeCatalogWith(const std::function<RunOutcome(RunOutcome)> &write);
     RunOutcome writeCatalog(RunOutcome outcome);
-    RunOutcome writePdf(RunOutcome outcome, PdfPageSize pageSize, const QString &file);
+    RunOutcome writePdf(RunOutcome outcome, PdfChoices choices, const QString &file);
     RunOutcome writeSite(RunOutcome outcome, const QString &folder);
+    // publish(), telling a fault at an unknown SSH host key only when `tellUnknownKey`.
+    PublishOutcome runPublishing(PublishRequest request, bool tellUnknownKey);
     // `given`, or `name` in the output folder, which is made when it is missing.
     Result<QString> inOutputFolder(const QString &given, const QString &name);
     // The one place where how a step or writer finished becomes the run's outcome: a stop makes

@@ -3,6 +3,7 @@
 #include "common/Status.h"
 #include "model/Finish.h"
 #include "pdf/CatalogPdf.h"
+#include "publish/CatalogPublishing.h"
 #include "web/CatalogSite.h"
 #include "workdb/CollectionRun.h"
 
@@ -39,8 +40,10 @@ public:
                                          const QString &dbFile) = 0;
     // Writes the catalog as a PDF (CatalogPdf.h).
     virtual Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &request) = 0;
-    // Writes the web catalog (CatalogSite.h): its first page, or none.
-    virtual Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request) = 0;
+    // Writes the web catalog (CatalogSite.h): its first page, or none, and what the feed left out.
+    virtual Result<SiteWritten> writeWebCatalog(RunContext &context, const SiteRequest &request) = 0;
+    // Sends the web catalog and the PDF to the shop's host (CatalogPublishing.h).
+    virtual PublishResult publishCatalog(RunContext &context, const PublishRequest &request) = 0;
 };
 
 } // namespace zorbin

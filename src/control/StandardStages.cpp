@@ -54,9 +54,13 @@ public:
     {
         return zorbin::writePdfCatalog(context, request);
     }
-    Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request) override
+    Result<SiteWritten> writeWebCatalog(RunContext &context, const SiteRequest &request) override
     {
         return zorbin::writeWebCatalog(context, request);
+    }
+    PublishResult publishCatalog(RunContext &context, const PublishRequest &request) override
+    {
+        return zorbin::publishCatalog(context, request);
     }
 
 private:

@@ -26,6 +26,7 @@ struct LabelColours
 };
 
 inline constexpr int PictureField = 0;
+inline constexpr int NameField = 2;
 
 // One of the nine data fields a cell line can show (the palette `LblTitle` of the page tab), and
 // what every writer of the catalog must know of it. A line shows its caption, as typed, before
@@ -40,6 +41,7 @@ struct CatalogField
     QString currencyColumn; // prices only: the catalog query's column of the currency ("Coin1")
 
     bool isPicture() const { return number == PictureField; }
+    bool isName() const { return number == NameField; } // the item's name (standard or foreign)
     bool isPrice() const { return priceLine != 0; }
 };
 

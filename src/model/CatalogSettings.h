@@ -19,6 +19,8 @@ enum class ItemNameSource { Standard = 0, Foreign = 1 };
 enum class PictureSource { FileField = 0, ItemKey = 1, ExtraNote = 2 };
 // Where the picture stands in an item's cell (`cmbPicLocation`).
 enum class PictureLocation { AsLine = 0, BesideLines = 1 };
+// How a price line rounds the price it shows (`cmbPriceRound1`, `cmbPriceRound2`).
+enum class PriceRounding { None = 0, Whole = 1, UpToNinety = 2 };
 // Which files the pages go into (`cmbPageSplit`).
 enum class PageSplit { OneFile = 0, FilePerPage = 1 };
 
@@ -90,6 +92,27 @@ struct CatalogSettings
     ChoiceList priceList2;
     // The list of a price line (CatalogField::priceLine): priceList1 for 1, priceList2 for 2.
     const ChoiceList &priceList(int priceLine) const { return priceLine == 2 ? priceList2 : priceList1; }
+    // Whether each price line shows its price with VAT added at vatRate.
+    // Default: false
+    bool priceVat1;
+    bool priceVat2;
+    bool priceWithVat(int priceLine) const { return priceLine == 2 ? priceVat2 : priceVat1; }
+    // How each price line rounds the price it shows; empty: as None, to cents.
+    // Default: PriceRounding::None
+    std::optional<PriceRounding> priceRounding1;
+    std::optional<PriceRounding> priceRounding2;
+    const std::optional<PriceRounding> &priceRounding(int priceLine) const
+    {
+        return priceLine == 2 ? priceRounding2 : priceRounding1;
+    }
+    // The VAT rate in percent as typed: a number from 0 to 100 with up to two decimals
+    // (model/VatRate.h); saving refuses any other text, and a run reads it as 18.
+    // Default: "18"
+    QString vatRate;
+    // What a price line shows for a missing or zero price, in place of the amount and currency;
+    // empty: the amount 0.00 and the currency.
+    // Default: empty
+    QString missingPriceText;
     // Whether the two extra notes are collected.
     // Default: false
     bool collectNote1;
@@ -152,15 +175,40 @@ struct CatalogSettings
     // Default: 10 each
     std::optional<int> topPercent;
     std::optional<int> bottomPercent;
-    // The web catalog groups its items by sort group.
+    // The web catalog and the PDF group their items by sort group.
     // Default: true
     bool webSections;
+    // The PDF in sections starts with a cover.
+    // Default: true
+    bool pdfCover;
+
+    // The web catalog's orders and sharing ("אתר והזמנות"); each empty for none.
+    // The order phone as typed; the order list sends to it by WhatsApp (see OrderContact.h).
+    // Default: empty
+    QString orderPhone;
+    // The order e-mail address as typed; the order list sends to it by e-mail.
+    // Default: empty
+    QString orderEmail;
+    // The https address the web catalog's folder will live at: the site's absolute addresses and
+    // product feed, the PDF's QR codes and item links; empty for none.
+    // Default: empty
+    QString siteAddress;
+    // One line for link previews and search engines; empty: the titles.
+    // Default: empty
+    QString siteDescription;
 
     // General ("כללי").
 
     // Empty: the temporary folder.
     // Default: defaultOutputFolder(), ~/output (c:\output on Windows)
     QString outputFolder;
+
+    // Publishing ("פרסום", on the titles tab): the host the web catalog and the PDF are sent to.
+    QString publishUrl;      // PublishAddress's form; empty: publishing is not set up
+    QString publishUser;     // the login at the host
+    QString publishPassword; // the login's password, or the key's passphrase; stored as the
+                             // connection password is, in the store readable by its owner only
+    QString publishKey;      // SFTP: the login's private key file; empty: the password
 
     // The lists filled from the accounting database, in the order the start-up fills them.
     std::array<ChoiceList *, 5> sourceLists();

@@ -2,6 +2,9 @@
 
 #include "common/Numbers.h"
 #include "model/CatalogSettings.h"
+#include "model/OrderContact.h"
+#include "model/PublishAddress.h"
+#include "model/VatRate.h"
 #include "platform/Paths.h"
 
 #include <limits>
@@ -141,6 +144,22 @@ StoredOption formatByte(const char *name, int line, std::uint8_t CellFormat::*by
             }};
 }
 
+// The group "פרסום" of the titles tab: where the web catalog and the PDF are published. An
+// address that publishing cannot use is refused when the settings are saved.
+void addPublishingOptions(StoredOptionTable &t)
+{
+    StoredOption address = textOption(
+        QStringLiteral("PublishUrl"), QString(), [](auto &s) -> auto & { return s.publishUrl; });
+    address.check = [](const CatalogSettings &s) { return publishUrlProblem(s.publishUrl); };
+    t.push_back(std::move(address));
+    t.push_back(textOption(
+        QStringLiteral("PublishUser"), QString(), [](auto &s) -> auto & { return s.publishUser; }));
+    t.push_back(textOption(
+        QStringLiteral("PublishPassword"), QString(), [](auto &s) -> auto & { return s.publishPassword; }));
+    t.push_back(textOption(
+        QStringLiteral("PublishKey"), QString(), [](auto &s) -> auto & { return s.publishKey; }));
+}
+
 StoredOptionTable makeCatalogOptionTable()
 {
     const QString empty;
@@ -189,6 +208,20 @@ StoredOptionTable makeCatalogOptionTable()
         QStringLiteral("PriceField"), [](auto &s) -> auto & { return s.priceList1; }));
     t.push_back(listOption(
         QStringLiteral("PriceField2"), [](auto &s) -> auto & { return s.priceList2; }));
+    t.push_back(flagOption(
+        QStringLiteral("PriceVat1"), [](auto &s) -> auto & { return s.priceVat1; }));
+    t.push_back(flagOption(
+        QStringLiteral("PriceVat2"), [](auto &s) -> auto & { return s.priceVat2; }));
+    t.push_back(choiceOption<PriceRounding>(
+        QStringLiteral("PriceRound1"), 3, [](auto &s) -> auto & { return s.priceRounding1; }));
+    t.push_back(choiceOption<PriceRounding>(
+        QStringLiteral("PriceRound2"), 3, [](auto &s) -> auto & { return s.priceRounding2; }));
+    StoredOption vatRate = textOption(
+        QStringLiteral("VatRate"), QStringLiteral("18"), [](auto &s) -> auto & { return s.vatRate; });
+    vatRate.check = [](const CatalogSettings &s) { return vatRateProblem(s.vatRate); };
+    t.push_back(std::move(vatRate));
+    t.push_back(textOption(
+        QStringLiteral("MissingPriceText"), empty, [](auto &s) -> auto & { return s.missingPriceText; }));
     t.push_back(flagOption(
         QStringLiteral("UseExtraNote1"), [](auto &s) -> auto & { return s.collectNote1; }));
     t.push_back(flagOption(
@@ -245,6 +278,20 @@ StoredOptionTable makeCatalogOptionTable()
         [](auto &s) -> auto & { return s.pictureWidth; }));
     t.push_back(flagOption(
         QStringLiteral("WebSections"), [](auto &s) -> auto & { return s.webSections; }, QStringLiteral("1")));
+    t.push_back(flagOption(
+        QStringLiteral("PdfCover"), [](auto &s) -> auto & { return s.pdfCover; }, QStringLiteral("1")));
+    // The web catalog's orders and sharing; empty (none) when an older settings file lacks them.
+    t.push_back(textOption(
+        QStringLiteral("OrderPhone"), empty, [](auto &s) -> auto & { return s.orderPhone; }));
+    t.back().check = [](const CatalogSettings &s) { return orderPhoneProblem(s.orderPhone); };
+    t.push_back(textOption(
+        QStringLiteral("OrderEmail"), empty, [](auto &s) -> auto & { return s.orderEmail; }));
+    t.back().check = [](const CatalogSettings &s) { return orderEmailProblem(s.orderEmail); };
+    t.push_back(textOption(
+        QStringLiteral("SiteAddress"), empty, [](auto &s) -> auto & { return s.siteAddress; }));
+    t.push_back(textOption(
+        QStringLiteral("SiteDescription"), empty, [](auto &s) -> auto & { return s.siteDescription; }));
+    addPublishingOptions(t);
     return t;
 }
 

@@ -95,12 +95,31 @@ std::vector<CatalogColumn> catalogColumns(const CatalogSettings &settings)
     return columns;
 }
 
-QString buildCatalogSelect(const CatalogSettings &settings)
+namespace {
+
+QString selectList(const CatalogSettings &settings)
 {
     QStringList entries;
     for (const CatalogColumn &column : catalogColumns(settings))
         entries << selectListEntry(column);
-    return QStringLiteral("SELECT ") + entries.join(QStringLiteral(", ")) + QStringLiteral(" FROM tItems");
+    return QStringLiteral("SELECT ") + entries.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString buildCatalogSelect(const CatalogSettings &settings)
+{
+    return selectList(settings) + QStringLiteral(" FROM tItems");
+}
+
+QString selectInKeyOrder(const CatalogSettings &settings, const QString &keyTable)
+{
+    // CROSS JOIN keeps the key table outside, read in the order of its integer key, so that no
+    // sort is needed; each item is then found by its primary key (the left operand's collation
+    // is the key's own).
+    return selectList(settings) +
+           QStringLiteral(" FROM %1 CROSS JOIN tItems ON tItems.ItemKey = %1.ItemKey").arg(keyTable) +
+           QStringLiteral(" ORDER BY %1.Place").arg(keyTable);
 }
 
 QString buildCatalogOrder(const CatalogSettings &settings)

@@ -39,6 +39,11 @@ QString buildCatalogSelect(const CatalogSettings &settings);
 // wanted).
 QString buildCatalogCondition(const CatalogSettings &settings);
 
+// The columns of buildCatalogSelect for the items whose keys the table `keyTable` (columns Place, an
+// integer key, and ItemKey) names, in the order of its places; an item once for each of its
+// rows there. The catalog's conditions are not applied: the table names the items.
+QString selectInKeyOrder(const CatalogSettings &settings, const QString &keyTable);
+
 // " ORDER BY " + sort field + " " + direction. A sort field list without a selection sorts by
 // item key, its first entry, so that the statement stays valid; a direction list without a
 // selection leaves the direction empty (the engine then sorts ascending).

@@ -3,6 +3,7 @@
 #include "output/CatalogQuery.h"
 #include "output/CatalogSnapshot.h"
 #include "source/SqliteRows.h"
+#include "workdb/RowWriter.h"
 #include "workdb/WorkDatabase.h"
 
 #include <QFile>
@@ -93,6 +94,43 @@ Result<std::unique_ptr<CatalogRows>> CatalogRows::open(const QString &dbFile, co
     if (!query)
         return query.status();
     rows->m_query = std::move(query).value();
+    return rows;
+}
+
+Result<std::unique_ptr<CatalogRows>>
+CatalogRows::openInOrder(const QString &dbFile, const CatalogSettings &settings, const QStringList &keys)
+{
+    auto database = WorkDatabase::open(dbFile);
+    if (!database)
+        return database.status();
+    WorkDatabase &work = *database.value();
+    // A table of this connection only: the working database itself is not changed.
+    const QString table = QStringLiteral("KeyOrder");
+    if (const WriteOutcome made =
+            work.exec(QStringLiteral("CREATE TEMP TABLE %1 (Place INTEGER PRIMARY KEY, ItemKey TEXT)").arg(table));
+        !made)
+        return Status::fault(made.description());
+    if (const Status begun = work.begin(); !begun)
+        return begun;
+    {
+        RowWriter writer(work, table, {QStringLiteral("Place"), QStringLiteral("ItemKey")});
+        if (!writer.prepareError().isEmpty())
+            return Status::fault(writer.prepareError());
+        for (qsizetype place = 0; place < keys.size(); ++place) {
+            const QVariant row[] = {QVariant(static_cast<long long>(place)), keys.at(place)};
+            if (const WriteOutcome written = writer.write(row); !written)
+                return Status::fault(written.description());
+        }
+    }
+    if (const Status committed = work.commit(); !committed)
+        return committed;
+    auto query = work.read(selectInKeyOrder(settings, table));
+    if (!query)
+        return query.status();
+    std::unique_ptr<CatalogRows> rows(new CatalogRows);
+    rows->m_database = std::move(database).value();
+    rows->m_query = std::move(query).value();
+    rows->m_count = keys.size();
     return rows;
 }
 

@@ -3,6 +3,7 @@
 #include "common/Status.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVariant>
 #include <memory>
@@ -38,6 +39,10 @@ public:
     // engine's description when the file or the statement cannot be opened.
     static Result<std::unique_ptr<CatalogRows>> open(const QString &dbFile, const CatalogSettings &settings,
                                                      Reading reading = Reading::Everything);
+    // The items of `keys` (keys the catalog statement gave), in that order, with the columns of
+    // the catalog statement: another order of the catalog, or a part of it.
+    static Result<std::unique_ptr<CatalogRows>>
+    openInOrder(const QString &dbFile, const CatalogSettings &settings, const QStringList &keys);
     ~CatalogRows();
     CatalogRows(const CatalogRows &) = delete;
     CatalogRows &operator=(const CatalogRows &) = delete;

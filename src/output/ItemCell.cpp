@@ -72,11 +72,15 @@ Status ItemCell::writeValue(Windows1255Writer &page, const Line &line, const Cat
         page.writeEncoded(line.start);
         page.writeEncoded(pictureElement(m_rows.text(line.value)));
     } else if (field.isPrice()) {
-        const auto amount = numberOrZero(m_rows.value(line.value));
-        if (!amount)
-            return amount.status();
+        const Result<ShownPrice> price = m_layout.prices.shown(field, m_rows.value(line.value));
+        if (!price)
+            return price.status();
         page.writeEncoded(line.start);
-        page.write(formatAmount(amount.value(), m_separators));
+        if (!price->amount) {
+            page.writeEscaped(m_layout.prices.missingText());
+            return Status::ok();
+        }
+        page.write(formatAmount(*price->amount, m_separators));
         page.write(u" ");
         if (!m_rows.isNull(line.coin))
             page.writeEscaped(m_rows.text(line.coin));

@@ -25,6 +25,7 @@ Result<PageLayout> PageLayout::read(const CatalogSettings &settings, const QStri
     layout.topTitle = settings.topTitle;
     layout.topTitle2 = settings.topTitle2;
     layout.bottomTitle = settings.bottomTitle;
+    layout.prices = PriceRules(settings);
     for (const LineField &line : usedLineFields(settings)) {
         const auto index = static_cast<std::size_t>(line.index);
         layout.lines.push_back({line.index, catalogField(line.field), settings.lines[index].caption});

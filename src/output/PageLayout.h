@@ -3,6 +3,7 @@
 #include "common/Status.h"
 #include "model/CatalogField.h"
 #include "model/GridSize.h"
+#include "output/ShownPrice.h"
 
 #include <QString>
 #include <vector>
@@ -35,6 +36,7 @@ struct PageLayout
     QString topTitle2;
     QString bottomTitle;
     std::vector<UsedLine> lines; // the used lines in index order
+    PriceRules prices;           // how the price lines show their prices
 
     bool pictureSizes() const { return imageWidth > 0 && imageHeight > 0; }
 

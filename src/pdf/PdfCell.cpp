@@ -21,14 +21,15 @@ constexpr double PointsPerCssPixel = 72.0 / 96.0;
 } // namespace
 
 PdfCell::PdfCell(const PdfLayout &layout, const CatalogRows &rows, QPaintDevice &device,
-                 const FileSystem &files, const QSizeF &cellSize, double unitsPerPoint, Separators separators,
-                 QHash<QString, int> pictureUses)
-    : m_layout(layout), m_rows(rows), m_device(device), m_files(files), m_units(unitsPerPoint),
-      m_separators(std::move(separators)), m_pictureUses(std::move(pictureUses))
+                 const FileSystem &files, Separators separators, Options options)
+    : m_layout(layout), m_rows(rows), m_device(device), m_files(files), m_units(options.unitsPerPoint),
+      m_separators(std::move(separators)), m_pictureUses(std::move(options.pictureUses))
 {
+    const QSizeF cellSize = options.cellSize;
     m_padding = PaddingPoints * m_units;
     m_content = QSizeF(std::max(cellSize.width() - 2 * m_padding, m_units),
                        std::max(cellSize.height() - 2 * m_padding, m_units));
+    m_linesHeight = m_content.height();
     const double limitW = layout.pictureSizes() ? layout.pictureWidthPx * PointsPerCssPixel * m_units : 0;
     const double limitH = layout.pictureSizes() ? layout.pictureHeightPx * PointsPerCssPixel * m_units : 0;
 
@@ -40,6 +41,8 @@ PdfCell::PdfCell(const PdfLayout &layout, const CatalogRows &rows, QPaintDevice 
             break;
         }
     }
+    m_codeSide = options.codeSide;
+    placeCode(besideWidth);
     m_linesWidth = besideWidth > 0
                        ? std::max(m_content.width() - besideWidth - BesideGapPoints * m_units, m_units)
                        : m_content.width();
@@ -83,14 +86,15 @@ PdfCell::PdfCell(const PdfLayout &layout, const CatalogRows &rows, QPaintDevice 
             textHeight += line.minHeight;
     }
 
-    // The largest picture box: beside, the column; as a line, the value's width and what the
-    // text lines leave of the height; within the pages' largest picture when they give one.
+    // The largest picture box: beside, the column (above the code, when the code is there); as
+    // a line, the value's width and what the text lines leave of the height; within the pages'
+    // largest picture when they give one.
     double boxW = besideWidth;
-    double boxH = m_content.height();
+    double boxH = m_content.height() - (m_codeBeside ? m_codeSide + BesideGapPoints * m_units : 0);
     for (const Line &line : m_lines) {
         if (line.picture) {
             boxW = valueWidth(line);
-            boxH = std::max((m_content.height() - textHeight) / m_pictureRows, m_units);
+            boxH = std::max((m_linesHeight - textHeight) / m_pictureRows, m_units);
         }
     }
     if (limitW > 0) {
@@ -98,18 +102,38 @@ PdfCell::PdfCell(const PdfLayout &layout, const CatalogRows &rows, QPaintDevice 
         boxH = std::min(boxH, limitH);
     }
     m_pictureBox = QSizeF(std::max(boxW, m_units), std::max(boxH, m_units));
-    m_pictures.emplace(files, m_pictureBox / m_units);
+    m_pictures.emplace(files, m_pictureBox / m_units, options.dotsPerInch);
     m_drawn.resize(m_lines.size());
+}
+
+// The code's square: under the picture beside the lines when its column holds it, otherwise
+// under the lines, which keep the height above it. None when the cell cannot hold it.
+void PdfCell::placeCode(double besideWidth)
+{
+    if (m_codeSide <= 0)
+        return;
+    const double gap = BesideGapPoints * m_units;
+    if (besideWidth >= m_codeSide && m_content.height() >= m_codeSide + gap + m_units) {
+        m_codeBeside = true;
+        return;
+    }
+    if (m_content.width() < m_codeSide || m_content.height() < m_codeSide + gap + m_units) {
+        m_codeSide = 0;
+        return;
+    }
+    m_linesHeight = m_content.height() - m_codeSide - gap;
 }
 
 Result<QString> PdfCell::valueText(const Line &line) const
 {
     const QVariant value = m_rows.value(line.value);
     if (line.line->field.isPrice()) {
-        const Result<double> amount = numberOrZero(value);
-        if (!amount)
-            return amount.status();
-        QString text = formatAmount(amount.value(), m_separators);
+        const Result<ShownPrice> price = m_layout.prices.shown(line.line->field, value);
+        if (!price)
+            return price.status();
+        if (!price->amount)
+            return m_layout.prices.missingText();
+        QString text = formatAmount(*price->amount, m_separators);
         if (const QVariant coin = m_rows.value(line.coin); !coin.isNull())
             text += QLatin1Char(' ') + coin.toString();
         return text;
@@ -164,6 +188,15 @@ Status PdfCell::draw(QPainter &painter, const QRectF &cell)
                          m_content.height());
     const double linesLeft = content.left();
     const double captionLeft = linesLeft + m_linesWidth - m_captionWidth;
+    m_nameArea = QRectF();
+    m_codeArea = QRectF();
+    if (m_codeSide > 0) {
+        const double column = m_pictureBox.width();
+        m_codeArea = m_codeBeside
+                         ? QRectF(content.right() - column + (column - m_codeSide) / 2,
+                                  content.bottom() - m_codeSide, m_codeSide, m_codeSide)
+                         : QRectF(content.left(), content.bottom() - m_codeSide, m_codeSide, m_codeSide);
+    }
 
     // Lay the values out first: the picture gets what the text leaves.
     double textHeight = 0;
@@ -201,7 +234,7 @@ Status PdfCell::draw(QPainter &painter, const QRectF &cell)
     if (picture) {
         const double room = m_pictureBeside
                                 ? m_pictureBox.height()
-                                : std::max(content.height() - textHeight, 0.0) / std::max(m_pictureRows, 1);
+                                : std::max(m_linesHeight - textHeight, 0.0) / std::max(m_pictureRows, 1);
         pictureSize = fittedSize(picture->natural * m_units,
                                  QSizeF(m_pictureBox.width(), std::min(m_pictureBox.height(), room)));
     }
@@ -209,7 +242,7 @@ Status PdfCell::draw(QPainter &painter, const QRectF &cell)
     if (pictureLine && pictureLine->picture)
         pictureRow = std::max(pictureSize.height(), pictureLine->caption.height());
     const double blockHeight = textHeight + pictureRow * m_pictureRows;
-    const bool overflows = blockHeight > content.height() + m_units;
+    const bool overflows = blockHeight > m_linesHeight + m_units;
     if (overflows) {
         painter.save();
         painter.setClipRect(cell);
@@ -217,14 +250,16 @@ Status PdfCell::draw(QPainter &painter, const QRectF &cell)
 
     if (picture && m_pictureBeside && !pictureSize.isEmpty()) {
         const double columnLeft = content.right() - m_pictureBox.width();
+        const double columnHeight =
+            m_codeBeside ? content.height() - m_codeSide - BesideGapPoints * m_units : content.height();
         const QRectF target(
             alignedX(pictureLine->line->format.align, columnLeft, m_pictureBox.width(), pictureSize.width()),
-            content.top() + (content.height() - pictureSize.height()) / 2, pictureSize.width(),
+            content.top() + (columnHeight - pictureSize.height()) / 2, pictureSize.width(),
             pictureSize.height());
         painter.drawImage(target, picture->image);
     }
 
-    double y = content.top() + std::max(0.0, (content.height() - blockHeight) / 2);
+    double y = content.top() + std::max(0.0, (m_linesHeight - blockHeight) / 2);
     for (std::size_t n = 0; n < m_lines.size(); ++n) {
         const Line &line = m_lines[n];
         if (line.picture) {
@@ -244,6 +279,12 @@ Status PdfCell::draw(QPainter &painter, const QRectF &cell)
             continue;
         line.caption.draw(painter, QPointF(captionLeft, y));
         drawn.value.draw(painter, QPointF(linesLeft, y));
+        if (line.line->field.isName() && m_nameArea.isEmpty() && !drawn.value.isEmpty()) {
+            const double width = drawn.value.naturalWidth();
+            m_nameArea = QRectF(alignedX(line.line->format.align, linesLeft, valueWidth(line), width), y,
+                                width, drawn.value.height())
+                             .intersected(cell);
+        }
         y += drawn.height;
     }
 

@@ -24,21 +24,39 @@ class FileSystem;
 // beside it, or the picture, either as a line or to the right of the lines. The lines are
 // centred vertically in the cell, as the pages centre them; what does not fit is cut at the cell.
 //
+// With QR codes, each cell keeps a square for its code: under the picture when the picture is
+// beside the lines and its column is wide enough, otherwise under the lines at the cell's left;
+// a cell too small for the square keeps none. The code itself is added to the file later (see
+// finishPdf): the cell only says where.
+//
 // Everything that is the same in every cell (fonts, captions, the columns and boxes) is worked
 // out once. All lengths are in the paint device's units.
 class PdfCell
 {
 public:
-    // `layout`, `rows`, `device` and `files` must outlive the object. `cellSize` is the size of
-    // every grid cell; `unitsPerPoint` the device's units in a point. `pictureUses` says how many
-    // items show each picture reference, so that a picture is let go after its last item; when
-    // it is empty, every picture is kept to the end of the run.
+    // What the cell needs beyond the layout and the rows.
+    struct Options
+    {
+        QSizeF cellSize;                 // every grid cell's
+        double unitsPerPoint = 1;        // the device's units in a point
+        double dotsPerInch = 300;        // pictures are decoded for this resolution
+        double codeSide = 0;             // the QR code's square; 0 for none
+        QHash<QString, int> pictureUses; // items showing each picture reference (see below)
+    };
+
+    // `layout`, `rows`, `device` and `files` must outlive the object. `pictureUses` says how
+    // many items show each picture reference, so that a picture is let go after its last item;
+    // when it is empty, every picture is kept to the end of the run.
     PdfCell(const PdfLayout &layout, const CatalogRows &rows, QPaintDevice &device, const FileSystem &files,
-            const QSizeF &cellSize, double unitsPerPoint, Separators separators,
-            QHash<QString, int> pictureUses = {});
+            Separators separators, Options options);
 
     // Draws the rows' current item into `cell`. Fails when a price is not a number.
     Status draw(QPainter &painter, const QRectF &cell);
+
+    // Where the item drawn last showed its name (the first line of the name, its value's box;
+    // empty when it has none) and where its QR code goes (empty when the cell keeps no square).
+    const QRectF &nameArea() const { return m_nameArea; }
+    const QRectF &codeArea() const { return m_codeArea; }
 
     int picturesDecoded() const { return m_pictures->decoded(); }
     int picturesHeldAtMost() const { return m_pictures->heldAtMost(); }
@@ -61,6 +79,7 @@ private:
         double height = 0;
     };
 
+    void placeCode(double besideWidth);
     Result<QString> valueText(const Line &line) const;
     QString pictureFile(const Line &line);
     void drawnOnce(const QString &file);
@@ -75,6 +94,11 @@ private:
     Separators m_separators;
     double m_padding = 0;
     QSizeF m_content;          // the cell less its padding
+    double m_linesHeight = 0;  // the content's height above the code under the lines
+    double m_codeSide = 0;     // the code's square; 0 for none
+    bool m_codeBeside = false; // the code under the picture beside the lines
+    QRectF m_nameArea;
+    QRectF m_codeArea;
     double m_linesWidth = 0;   // the lines' part of the content, at its left
     double m_captionWidth = 0; // the caption column at the right of the lines' part; 0 for none
     double m_captionGap = 0;

@@ -46,6 +46,7 @@ Result<PdfLayout> readPdfLayout(const CatalogSettings &settings)
     layout.topTitle = pages->topTitle;
     layout.topTitle2 = pages->topTitle2;
     layout.bottomTitle = pages->bottomTitle;
+    layout.prices = pages->prices;
     for (const UsedLine &used : pages->lines) {
         PdfLine line;
         line.field = used.field;
@@ -53,6 +54,9 @@ Result<PdfLayout> readPdfLayout(const CatalogSettings &settings)
         line.format = formatOf(settings.lines[static_cast<std::size_t>(used.index)].format);
         layout.lines.push_back(line);
     }
+    layout.sections = settings.webSections;
+    layout.cover = settings.pdfCover;
+    layout.siteAddress = settings.siteAddress.trimmed();
     return layout;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Status.h"
 #include "model/CatalogField.h"
+#include "output/ShownPrice.h"
 
 #include <QString>
 #include <memory>
@@ -57,6 +58,10 @@ struct PdfLayout
     QString topTitle2;
     QString bottomTitle;
     std::vector<PdfLine> lines; // the used lines in index order
+    PriceRules prices;          // how the price lines show their prices
+    bool sections = false;      // the items in sections by sort group, as the web catalog shows them
+    bool cover = false;         // in sections: a cover before the contents
+    QString siteAddress;        // where the web catalog lives; empty: no QR codes or links to it
 
     long long cellsPerPage() const { return static_cast<long long>(rows) * columns; }
     bool pictureSizes() const { return pictureWidthPx > 0 && pictureHeightPx > 0; }

@@ -12,7 +12,7 @@ QRectF PdfPageGeometry::cell(int row, int column) const
 }
 
 PdfPageGeometry pageGeometry(const QSizeF &printable, int topPercent, int bottomPercent, int rows,
-                             int columns)
+                             int columns, double headingHeight)
 {
     PdfPageGeometry page;
     page.printable = QRectF(QPointF(0, 0), printable);
@@ -31,7 +31,11 @@ PdfPageGeometry pageGeometry(const QSizeF &printable, int topPercent, int bottom
         page.topBand = QRectF(0, 0, printable.width(), topHeight);
     if (bottomHeight > 0)
         page.bottomBand = QRectF(0, printable.height() - bottomHeight, printable.width(), bottomHeight);
-    page.grid = QRectF(0, topHeight, printable.width(), printable.height() - topHeight - bottomHeight);
+    const double between = printable.height() - topHeight - bottomHeight;
+    const double heading = std::clamp(headingHeight, 0.0, between / 2);
+    if (heading > 0)
+        page.heading = QRectF(0, topHeight, printable.width(), heading);
+    page.grid = QRectF(0, topHeight + heading, printable.width(), between - heading);
     return page;
 }
 

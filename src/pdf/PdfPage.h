@@ -12,6 +12,7 @@ struct PdfPageGeometry
     QRectF printable;
     QRectF topBand;    // empty when there is no top band
     QRectF bottomBand; // empty when there is no bottom band
+    QRectF heading;    // a section's heading above the grid; empty without sections
     QRectF grid;
     int rows = 1;
     int columns = 1;
@@ -23,8 +24,9 @@ struct PdfPageGeometry
 
 // The bands take their percent of the printable height (a band of 0 or less is left out); when
 // both together would take more than 90%, they are scaled down to 90% so that the grid keeps
-// a tenth of the page. The grid fills the rest.
+// a tenth of the page. A heading of `headingHeight` (at most half of what the bands leave)
+// stands under the top band, and the grid fills the rest.
 PdfPageGeometry pageGeometry(const QSizeF &printable, int topPercent, int bottomPercent, int rows,
-                             int columns);
+                             int columns, double headingHeight = 0);
 
 } // namespace zorbin

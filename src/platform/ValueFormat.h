@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DecimalAmount.h"
+
 #include <QDate>
 #include <QString>
 
@@ -25,6 +27,8 @@ struct Separators
 // The value is rounded from its first 15 significant digits, the digits it was typed with, so
 // that a typed half cent rounds as a half (2.675 gives "2.68"); any magnitude is written out.
 QString formatAmount(double value, const Separators &separators);
+// An exact amount with the same pattern, rounded to cents the same way.
+QString formatAmount(const DecimalAmount &amount, const Separators &separators);
 
 // A date with the pattern "dd/mm/yyyy": two-digit day, two-digit month, four-digit year.
 QString formatDate(const QDate &date, const Separators &separators);

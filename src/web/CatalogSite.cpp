@@ -3,22 +3,26 @@
 #include "model/ProgressMeter.h"
 #include "model/RunContext.h"
 #include "output/CatalogRows.h"
+#include "output/CatalogSections.h"
+#include "output/ItemAddress.h"
 #include "output/OutputFolder.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "web/ItemArticle.h"
 #include "web/ItemSpool.h"
+#include "web/OrderScript.h"
+#include "web/ProductFeed.h"
 #include "web/SearchIndex.h"
 #include "web/SiteFile.h"
 #include "web/SiteLayout.h"
 #include "web/SiteNames.h"
 #include "web/SitePage.h"
 #include "web/SiteScript.h"
-#include "web/SiteSections.h"
 #include "web/SiteStaging.h"
 #include "web/SiteStyle.h"
 #include "web/ThumbnailStore.h"
 
+#include <QCryptographicHash>
 #include <cstring>
 #include <map>
 
@@ -31,9 +35,37 @@ const QSize LogoBox(480, 160);
 // Where the first pass keeps the items it made, in the staging folder.
 const QString SpoolName = QStringLiteral("items.spool");
 
-// An item as the spool holds it: the length of its article's inside, that inside, and the start
-// of its search entry.
-using ArticleLength = qint32;
+// An item as the spool holds it: its article, the start and the end of its search entry (the
+// parts before and after its page) and its feed entry but the link (empty when it has none),
+// each after its length.
+using PartLength = qint32;
+
+void appendPart(QByteArray &record, QByteArrayView part)
+{
+    const auto length = static_cast<PartLength>(part.size());
+    record.append(reinterpret_cast<const char *>(&length), sizeof length);
+    record.append(part);
+}
+
+QByteArrayView takePart(QByteArrayView &record)
+{
+    PartLength length = 0;
+    std::memcpy(&length, record.data(), sizeof length);
+    const QByteArrayView part = record.sliced(sizeof length, length);
+    record = record.sliced(sizeof length + length);
+    return part;
+}
+
+// A file as the pages refer to it: its name and a mark of its contents.
+QByteArray markedName(const QString &name, const QByteArray &hash)
+{
+    return name.toUtf8() + "?v=" + hash.toHex().left(10);
+}
+
+QByteArray hashOf(QByteArrayView bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
 
 // One run of the site writer. The first pass reads the catalog rows once, in catalog order,
 // makes the thumbnails and writes each item's article into the spool, in the stream of its
@@ -48,8 +80,16 @@ public:
         : m_context(context), m_request(request), m_layout(layout), m_rows(rows), m_pictures(pictures),
           m_staging(staging), m_groupNames(std::move(groupNames)),
           m_article(layout, rows, Separators::ofSystem()), m_meter(context.user, context.state),
-          m_total(2 * rows.count())
-    {}
+          m_total(2 * rows.count()), m_orders(layout.sharing.takesOrders()),
+          m_feed(!layout.sharing.address.isEmpty()), m_style(siteStylesheet(layout))
+    {
+        m_frame.separators = Separators::ofSystem();
+        m_frame.feed = m_feed;
+        m_frame.styleFile = markedName(site::StylesheetName, hashOf(m_style));
+        m_frame.scriptFile = markedName(site::ScriptName, hashOf(siteScript()));
+        m_frame.orderFile = markedName(site::OrderScriptName, hashOf(orderScript()));
+        m_indexHash.addData(QByteArray::number(layout.itemsPerPage()) + (request.sections ? "s" : "-"));
+    }
 
     // Writes the site into the staging folder. Nothing is staged for a catalog without items.
     Result<Finish> build()
@@ -66,33 +106,55 @@ public:
         if (m_request.sections)
             m_sections = planSections(m_groups, m_groupNames);
         m_groups = {};
-        if (m_layout.topBand && !m_layout.logo.isEmpty()) {
-            if (const auto logo = m_context.files.findFile(m_layout.logo)) {
-                auto made = m_pictures.thumbnailOf(*logo, LogoBox);
-                if (!made)
-                    return made.status();
-                m_logo = made.value();
-            }
-        }
+        if (const Status logo = makeLogo(); !logo)
+            return logo;
+        m_frame.indexFile = markedName(site::SearchIndexName, m_indexHash.result());
         auto written = writePages();
         m_spool.reset();
         if (!written || written.value() == Finish::Stopped)
             return written;
-        if (const Status styled = writeFile(site::StylesheetName, siteStylesheet(m_layout)); !styled)
+        if (const Status styled = writeFile(site::StylesheetName, m_style); !styled)
             return styled;
         if (const Status scripted = writeFile(site::ScriptName, siteScript()); !scripted)
             return scripted;
+        if (m_orders) {
+            if (const Status scripted = writeFile(site::OrderScriptName, orderScript()); !scripted)
+                return scripted;
+        }
         return Finish::Done;
     }
 
     // The files written into the staging folder, by name.
     const QStringList &staged() const { return m_staged; }
+    // The items that the feed leaves out: without a price above 0 or a currency it knows.
+    long long leftOutOfFeed() const { return m_leftOut; }
 
 private:
+    // The logo's thumbnail for the top band and the previews, and the favicons made from it.
+    Status makeLogo()
+    {
+        if (m_layout.logo.isEmpty())
+            return Status::ok();
+        const auto logo = m_context.files.findFile(m_layout.logo);
+        if (!logo)
+            return Status::ok();
+        auto made = m_pictures.thumbnailOf(*logo, LogoBox);
+        if (!made)
+            return made.status();
+        m_logo = made.value();
+        m_frame.logo = &*m_logo;
+        auto icons = m_pictures.iconsOf(*logo);
+        if (!icons)
+            return icons.status();
+        m_icons = icons.value();
+        m_frame.icons = m_icons ? &*m_icons : nullptr;
+        return Status::ok();
+    }
+
     Result<Finish> spoolItems()
     {
         QByteArray record;
-        QByteArray entry;
+        QByteArray article;
         while (m_rows.next()) {
             std::optional<Thumbnail> picture;
             if (const QString reference = m_article.pictureReference(); !reference.isEmpty()) {
@@ -101,18 +163,33 @@ private:
                     return found.status();
                 picture = found.value();
             }
-            record.resize(sizeof(ArticleLength));
-            entry.truncate(0);
-            if (const Status written = m_article.write(picture ? &*picture : nullptr, record, entry);
-                !written)
+            const Thumbnail *shown = picture ? &*picture : nullptr;
+            article.truncate(0);
+            if (const Status written = m_article.write(shown, article); !written)
                 return written;
-            const auto articleLength = static_cast<ArticleLength>(record.size() - sizeof(ArticleLength));
-            std::memcpy(record.data(), &articleLength, sizeof articleLength);
-            record += entry;
+            const auto item = m_article.facts();
+            if (!item)
+                return item.status();
+            const QByteArray entryStart = searchEntryStart(item->key, item->name, shown);
+            const QByteArray entryEnd = m_orders ? orderEntryEnd(item->price) : QByteArray();
+            std::optional<QByteArray> feedBody;
+            if (m_feed) {
+                feedBody = feedEntryBody(item.value(), shown, m_layout.sharing.address);
+                m_leftOut += !feedBody;
+            }
+            record.truncate(0);
+            appendPart(record, article);
+            appendPart(record, entryStart);
+            appendPart(record, entryEnd);
+            appendPart(record, feedBody.value_or(QByteArray()));
+            appendPart(record, feedBody ? item->key.toUtf8() : QByteArray());
+            m_indexHash.addData(entryStart);
+            m_indexHash.addData(entryEnd);
             std::size_t stream = 0;
             if (m_request.sections) {
                 m_groups.push_back(m_article.sortGroup());
                 stream = streamOf(m_groups.back());
+                m_indexHash.addData(QByteArray::number(m_groups.back().value_or(-1)));
             }
             if (const Status spooled = m_spool->append(stream, record); !spooled)
                 return spooled;
@@ -157,6 +234,15 @@ private:
             return index.status();
         m_staged << site::SearchIndexName;
         writeSearchIndexStart(*index.value());
+        std::unique_ptr<SiteFile> feed;
+        if (m_feed) {
+            auto created = SiteFile::create(m_context.files, m_staging.path(site::FeedName));
+            if (!created)
+                return created.status();
+            m_staged << site::FeedName;
+            feed = std::move(created).value();
+            writeFeedStart(*feed, m_layout.sharing);
+        }
         for (long long page = 1; page <= pageCount; ++page) {
             const QString name = site::pageFileName(page);
             auto created = SiteFile::create(m_context.files, m_staging.path(name));
@@ -164,10 +250,10 @@ private:
                 return created.status();
             m_staged << name;
             SiteFile &file = *created.value();
-            file.writeBytes(pageStart(m_layout, page, m_logo ? &*m_logo : nullptr));
+            file.writeBytes(pageStart(m_layout, m_frame, page));
             if (page == 1 && m_request.sections)
                 file.writeBytes(sectionList(m_sections, perPage));
-            file.writeBytes("<main id=\"catalog\">\n");
+            file.writeBytes(itemsStart());
             const long long first = (page - 1) * perPage;
             for (long long place = first; place < std::min(m_count, page * perPage); ++place) {
                 startGroup(file, place, place == first);
@@ -175,24 +261,32 @@ private:
                     m_spool->next(m_request.sections ? streamOf(m_sections[m_section].group) : 0);
                 if (!record)
                     return record.status();
-                ArticleLength articleLength = 0;
-                std::memcpy(&articleLength, record->data(), sizeof articleLength);
-                file.writeBytes("<article class=\"item\" id=\"i" + QByteArray::number(place + 1) + "\">\n");
-                file.writeBytes(record->sliced(sizeof articleLength, articleLength));
-                file.writeBytes("</article>\n");
-                writeSearchEntry(*index.value(), record->sliced(sizeof articleLength + articleLength), page,
-                                 place + 1, place == 0);
+                QByteArrayView parts = record.value();
+                file.writeBytes(takePart(parts));
+                const QByteArrayView entryStart = takePart(parts);
+                const QByteArrayView entryEnd = takePart(parts);
+                writeSearchEntry(*index.value(), entryStart, page, entryEnd, place == 0);
+                const QByteArrayView feedBody = takePart(parts);
+                const QByteArrayView key = takePart(parts);
+                if (feed && !feedBody.isEmpty())
+                    writeFeedEntry(*feed, itemAddress(m_layout.sharing.address, page, QString::fromUtf8(key)),
+                                   feedBody);
                 if (m_meter.tick(m_count + place + 1, m_total))
                     return Finish::Stopped;
             }
-            file.writeBytes(m_request.sections ? "</div>\n</section>\n</main>\n" : "</div>\n</main>\n");
-            file.writeBytes(pageEnd(m_layout, page, pageCount));
+            file.writeBytes(m_request.sections ? "</div>\n</section>\n" : "</div>\n");
+            file.writeBytes(pageEnd(m_layout, m_frame, page, pageCount));
             if (const Status closed = file.close(); !closed)
                 return closed;
         }
         writeSearchIndexEnd(*index.value());
         if (const Status closed = index.value()->close(); !closed)
             return closed;
+        if (feed) {
+            writeFeedEnd(*feed);
+            if (const Status closed = feed->close(); !closed)
+                return closed;
+        }
         return Finish::Done;
     }
 
@@ -242,12 +336,19 @@ private:
     std::size_t m_section = 0;              // the section being written
     QHash<QString, Thumbnail> m_thumbnails; // picture reference -> its thumbnail
     std::optional<Thumbnail> m_logo;
+    std::optional<SiteIcons> m_icons;
+    bool m_orders = false; // the site takes orders
+    bool m_feed = false;   // the site has a product feed
+    QByteArray m_style;
+    PageFrame m_frame;
+    QCryptographicHash m_indexHash{QCryptographicHash::Sha1}; // of what the search index will hold
+    long long m_leftOut = 0;
     QStringList m_staged;
 };
 
 } // namespace
 
-Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request)
+Result<SiteWritten> writeWebCatalog(RunContext &context, const SiteRequest &request)
 {
     ProgressMeter meter(context.user, context.state);
     meter.reset();
@@ -274,6 +375,7 @@ Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request)
         return staging.status();
 
     QStringList staged;
+    long long leftOutOfFeed = 0;
     {
         SiteRun run(context, request, layout.value(), *rows.value(), *pictures.value(), staging.value(),
                     std::move(groupNames));
@@ -284,9 +386,10 @@ Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request)
             (void)pictures.value()->saveRecord(true);
             if (!built)
                 return built.status();
-            return Written{Finish::Stopped, {}};
+            return SiteWritten{{Finish::Stopped, {}}};
         }
         staged = run.staged();
+        leftOutOfFeed = run.leftOutOfFeed();
     }
     if (const Status published = staging->publish(context.files, staged); !published)
         return published;
@@ -296,8 +399,9 @@ Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request)
         return recorded;
     meter.reset();
     if (staged.isEmpty())
-        return Written{};
-    return Written{Finish::Done, withTrailingSeparator(request.folder) + site::pageFileName(1)};
+        return SiteWritten{};
+    return SiteWritten{{Finish::Done, withTrailingSeparator(request.folder) + site::pageFileName(1)},
+                       leftOutOfFeed};
 }
 
 } // namespace zorbin

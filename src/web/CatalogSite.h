@@ -17,6 +17,12 @@ struct SiteRequest
     bool sections = true; // the items under a heading per sort group, with a list of them on page 1
 };
 
+// What a web catalog run wrote.
+struct SiteWritten : Written
+{
+    long long leftOutOfFeed = 0; // the items the product feed left out (see ProductFeed.h)
+};
+
 // Writes the web catalog of the working database's catalog items (CatalogRows: the catalog's
 // order and its rules for marked items and items with a picture) into request.folder, with the
 // settings of context.settings: the pages "index.html", "page-2.html", ..., "site.css",
@@ -33,6 +39,6 @@ struct SiteRequest
 // point) ends the run (Finish::Stopped, no file) with the folder's site as it was before the
 // run, and the bar where it stopped: only the new thumbnails stay, recorded, for the next run
 // to reuse. A failure leaves the folder likewise.
-Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request);
+Result<SiteWritten> writeWebCatalog(RunContext &context, const SiteRequest &request);
 
 } // namespace zorbin

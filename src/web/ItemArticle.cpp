@@ -3,7 +3,7 @@
 #include "model/CatalogField.h"
 #include "output/CatalogRows.h"
 #include "output/FileNaming.h"
-#include "web/SearchIndex.h"
+#include "output/ItemAddress.h"
 #include "web/SiteLayout.h"
 #include "web/ThumbnailStore.h"
 
@@ -18,12 +18,27 @@ void appendEscaped(QByteArray &out, const QString &text)
     out += escapeHtml(text).toUtf8();
 }
 
+// A shown amount (rounded to cents or coarser) in hundredths; nothing when it does not fit.
+std::optional<qint64> centsOf(const DecimalAmount &amount)
+{
+    bool ok = false;
+    const qint64 cents = QString::fromStdString(amount.fixedCents()).remove(QLatin1Char('.')).toLongLong(&ok);
+    return ok ? std::optional(cents) : std::nullopt;
+}
+
 } // namespace
 
+QString itemCalled(const ItemFacts &item)
+{
+    return item.name.trimmed().isEmpty() ? item.key : item.name;
+}
+
 ItemArticle::ItemArticle(const SiteLayout &layout, const CatalogRows &rows, Separators separators)
-    : m_rows(rows), m_separators(std::move(separators)), m_key(rows.column(QStringLiteral("ItemKey"))),
+    : m_rows(rows), m_separators(std::move(separators)), m_prices(layout.prices),
+      m_orders(layout.sharing.takesOrders()), m_key(rows.column(QStringLiteral("ItemKey"))),
       m_name(rows.column(QStringLiteral("ItemName"))), m_sort(rows.column(QStringLiteral("ItemSort"))),
-      m_picture(rows.column(QStringLiteral("ItemPic")))
+      m_picture(rows.column(QStringLiteral("ItemPic"))), m_notes{rows.column(QStringLiteral("ExtraNote1")),
+                                                                 rows.column(QStringLiteral("ExtraNote2"))}
 {
     for (const SiteLine &line : layout.lines) {
         Line prepared;
@@ -42,10 +57,15 @@ ItemArticle::ItemArticle(const SiteLayout &layout, const CatalogRows &rows, Sepa
     }
 }
 
+QString ItemArticle::text(int column) const
+{
+    const QVariant value = m_rows.value(column);
+    return value.isNull() ? QString() : value.toString();
+}
+
 QString ItemArticle::pictureReference() const
 {
-    const QVariant value = m_rows.value(m_picture);
-    const QString reference = value.isNull() ? QString() : value.toString();
+    const QString reference = text(m_picture);
     return reference == MissingMark ? QString() : reference;
 }
 
@@ -57,23 +77,69 @@ std::optional<qint64> ItemArticle::sortGroup() const
     return value.toLongLong();
 }
 
-Status ItemArticle::write(const Thumbnail *picture, QByteArray &article, QByteArray &entry) const
+Result<PriceOnPage> ItemArticle::shownPrice(const Line &line) const
 {
-    const QVariant name = m_rows.value(m_name);
-    const QString nameText = name.isNull() ? QString() : name.toString();
+    const Result<ShownPrice> price = m_prices.shown(line.field, m_rows.value(line.value));
+    if (!price)
+        return price.status();
+    if (!price->amount)
+        return PriceOnPage{m_prices.missingText(), std::nullopt, QString(), true};
+    return PriceOnPage{formatAmount(*price->amount, m_separators), centsOf(*price->amount), text(line.coin),
+                       false};
+}
+
+Result<ItemFacts> ItemArticle::facts() const
+{
+    ItemFacts item{text(m_key), text(m_name), {}, {}};
+    if (item.name == MissingMark)
+        item.name.clear();
+    QStringList notes;
+    for (const int column : m_notes) {
+        if (const QString note = text(column).trimmed(); !note.isEmpty() && note != MissingMark)
+            notes << note;
+    }
+    item.notes = notes.join(u' ');
+    for (const Line &line : m_lines) {
+        if (!line.field.isPrice())
+            continue;
+        auto price = shownPrice(line);
+        if (!price)
+            return price.status();
+        item.price = std::move(price).value();
+        break;
+    }
+    return item;
+}
+
+Status ItemArticle::write(const Thumbnail *picture, QByteArray &article) const
+{
+    const QString key = text(m_key);
+    const QString nameText = text(m_name);
+    const QByteArray anchor = itemAnchor(key).toUtf8();
+    article += "<article class=\"item\" id=\"" + anchor + '"';
+    if (m_orders) {
+        article += " data-key=\"";
+        appendEscaped(article, key);
+        article += '"';
+    }
+    article += ">\n";
     for (const Line &line : m_lines) {
         const QVariant value = m_rows.value(line.value);
         if (line.field.isPicture()) {
             article += line.start;
             writePicture(picture, nameText, article);
         } else if (line.field.isPrice()) {
-            const auto amount = numberOrZero(value);
-            if (!amount)
-                return amount.status();
+            const auto price = shownPrice(line);
+            if (!price)
+                return price.status();
             article += line.start;
-            article += "<bdi>" + formatAmount(amount.value(), m_separators).toUtf8() + "</bdi> ";
-            if (const QVariant coin = m_rows.value(line.coin); !coin.isNull())
-                appendEscaped(article, coin.toString());
+            if (price->missing) {
+                appendEscaped(article, price->text);
+            } else {
+                article += "<bdi>" + price->text.toUtf8() + "</bdi> ";
+                if (!price->coin.isNull())
+                    appendEscaped(article, price->coin);
+            }
         } else if (value.isNull()) {
             article += line.start;
             article += "&nbsp;";
@@ -85,8 +151,17 @@ Status ItemArticle::write(const Thumbnail *picture, QByteArray &article, QByteAr
         }
         article += "</div>\n";
     }
-    const QVariant key = m_rows.value(m_key);
-    entry += searchEntryStart(key.isNull() ? QString() : key.toString(), nameText, picture);
+    // The item's name for those who hear the page: which item a button or link is about.
+    const QString called = itemCalled({key, nameText == MissingMark ? QString() : nameText, {}, {}});
+    article += "<div class=\"act\">";
+    if (m_orders) {
+        article += "<button type=\"button\" class=\"add\">הוסף להזמנה<span class=\"vh\"> - ";
+        appendEscaped(article, called);
+        article += "</span></button>";
+    }
+    article += "<a class=\"share\" href=\"#" + anchor + "\">קישור<span class=\"vh\"> לפריט ";
+    appendEscaped(article, called);
+    article += "</span></a></div>\n</article>\n";
     return Status::ok();
 }
 

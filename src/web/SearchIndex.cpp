@@ -1,5 +1,6 @@
 #include "web/SearchIndex.h"
 
+#include "web/ItemArticle.h"
 #include "web/SiteFile.h"
 #include "web/ThumbnailStore.h"
 
@@ -42,17 +43,27 @@ QByteArray searchEntryStart(QStringView key, QStringView name, const Thumbnail *
     return entry;
 }
 
+QByteArray orderEntryEnd(const std::optional<PriceOnPage> &price)
+{
+    const bool priced = price && price->cents && *price->cents > 0;
+    QByteArray end = ',' + (priced ? QByteArray::number(*price->cents) : QByteArray("null")) + ',';
+    appendJsonString(end, price ? QStringView(price->coin) : QStringView());
+    return end;
+}
+
 void writeSearchIndexStart(SiteFile &index)
 {
     index.writeBytes("window.zorbinIndex = [\n");
 }
 
-void writeSearchEntry(SiteFile &index, QByteArrayView start, long long page, long long item, bool first)
+void writeSearchEntry(SiteFile &index, QByteArrayView start, long long page, QByteArrayView end, bool first)
 {
     if (!first)
         index.writeBytes(",\n");
     index.writeBytes(start);
-    index.writeBytes(',' + QByteArray::number(page) + ',' + QByteArray::number(item) + ']');
+    index.writeBytes(',' + QByteArray::number(page));
+    index.writeBytes(end);
+    index.writeBytes("]");
 }
 
 void writeSearchIndexEnd(SiteFile &index)

@@ -2,9 +2,11 @@
 
 #include "common/Status.h"
 #include "model/CatalogField.h"
+#include "output/ShownPrice.h"
 
 #include <QSize>
 #include <QString>
+#include <QStringView>
 #include <vector>
 
 namespace zorbin {
@@ -35,6 +37,19 @@ struct SiteLine
     LineLook look;
 };
 
+// The order list, the sharing tags and the product feed, as the settings give them.
+struct SiteSharing
+{
+    QString orderPhone;  // the order phone's digits as a WhatsApp link takes them; empty for none
+    QString orderEmail;  // empty for none
+    QString address;     // the site folder's address with a "/" at its end; empty for none
+    QString title;       // the catalog's name: the top title as plain text, or "קטלוג מוצרים"
+    QString description; // for previews and search engines: the description as typed, or the
+                         // titles as plain text
+
+    bool takesOrders() const { return !orderPhone.isEmpty() || !orderEmail.isEmpty(); }
+};
+
 // Everything the web catalog reads from the settings, read once when a run starts. This is
 // the only place that knows the settings record: the rest of the site works on this.
 struct SiteLayout
@@ -51,12 +66,19 @@ struct SiteLayout
     QString topTitle2;
     QString bottomTitle;
     std::vector<SiteLine> lines; // the used lines in index order
+    PriceRules prices;           // how the price lines show their prices
+    SiteSharing sharing;
 
     long long itemsPerPage() const { return static_cast<long long>(rows) * columns; }
 
     // Fails, with the classic catalog's words, before anything is written when the grid is
-    // not a positive size or a used line names no field.
+    // not a positive size or a used line names no field; and, naming the field, when the order
+    // phone or e-mail is one the settings page would not have saved (see OrderContact.h).
     static Result<SiteLayout> read(const CatalogSettings &settings);
 };
+
+// Titles as they are typed, markup and all, as plain text: without tags, character references
+// read, blanks run together.
+QString plainText(QStringView markup);
 
 } // namespace zorbin

@@ -5,39 +5,92 @@ namespace {
 
 constexpr char Script[] = R"js('use strict';
 (function () {
+  const main = document.getElementById('main');
   const box = document.getElementById('search');
   const catalog = document.getElementById('catalog');
   const results = document.getElementById('results');
   const found = document.getElementById('found');
-  if (!box || !catalog || !results || !found) return;
+  if (!main || !box || !catalog || !results || !found) return;
   const hidden = [catalog].concat(Array.from(document.querySelectorAll('.sections')));
   const shownAtMost = 60;
-  let items = null;
+  let index = null;
   let loading = false;
+  const waiting = [];
+  let items = null;
 
-  function load() {
-    if (items || loading) return;
+  // The search index, loaded once with a script element (a page opened from disk may load a
+  // script but not fetch a file); `done` gets its entries, or null when it cannot be loaded.
+  function loadIndex(done) {
+    if (index) { done(index); return; }
+    waiting.push(done);
+    if (loading) return;
     loading = true;
     const script = document.createElement('script');
-    script.src = 'search-index.js';
+    script.src = main.dataset.index;
     script.onload = function () {
-      items = (window.zorbinIndex || []).map(function (entry) {
-        return {entry: entry, key: String(entry[0]).toLocaleLowerCase(), name: String(entry[1]).toLocaleLowerCase()};
-      });
-      show();
+      index = window.zorbinIndex || [];
+      waiting.splice(0).forEach(function (wait) { wait(index); });
+    };
+    script.onerror = function () {
+      loading = false;
+      waiting.splice(0).forEach(function (wait) { wait(null); });
     };
     document.head.appendChild(script);
   }
 
-  function page(number) {
+  function pageFile(number) {
     return number === 1 ? 'index.html' : 'page-' + number + '.html';
   }
+
+  // An item's article id, as the pages write it: "p-" and the key, every byte of its UTF-8 but
+  // ASCII letters, digits, "-" and "." as "_" and two hexadecimal digits.
+  function anchorOf(key) {
+    let anchor = 'p-';
+    new TextEncoder().encode(key).forEach(function (byte) {
+      const c = String.fromCharCode(byte);
+      anchor += /[A-Za-z0-9.-]/.test(c) ? c : '_' + (byte < 16 ? '0' : '') + byte.toString(16).toUpperCase();
+    });
+    return anchor;
+  }
+
+  function copyText(text, done) {
+    function byCommand() {
+      const area = document.createElement('textarea');
+      area.value = text;
+      area.setAttribute('readonly', '');
+      area.className = 'vh';
+      (document.activeElement && document.activeElement.closest('dialog') || main).appendChild(area);
+      area.select();
+      let copied = false;
+      try { copied = document.execCommand('copy'); } catch (error) { copied = false; }
+      area.remove();
+      return copied;
+    }
+    if (navigator.clipboard && window.isSecureContext) {
+      navigator.clipboard.writeText(text).then(function () { done(true); }, function () { done(byCommand()); });
+    } else {
+      done(byCommand());
+    }
+  }
+
+  const note = document.createElement('p');
+  note.className = 'note';
+  note.setAttribute('role', 'status');
+  main.appendChild(note);
+  let noteTimer = 0;
+  function tell(text) {
+    note.textContent = text;
+    clearTimeout(noteTimer);
+    noteTimer = setTimeout(function () { note.textContent = ''; }, 4000);
+  }
+
+  window.zorbinSite = {loadIndex: loadIndex, pageFile: pageFile, anchorOf: anchorOf, copyText: copyText};
 
   function article(entry) {
     const item = document.createElement('article');
     item.className = 'item result';
     const link = document.createElement('a');
-    link.href = page(entry[5]) + '#i' + entry[6];
+    link.href = pageFile(entry[5]) + '#' + anchorOf(entry[0]);
     if (entry[2]) {
       const picture = document.createElement('img');
       picture.src = entry[2];
@@ -68,7 +121,12 @@ constexpr char Script[] = R"js('use strict';
     if (!searching) return;
     if (!items) {
       found.textContent = 'טוען…';
-      load();
+      loadIndex(function (entries) {
+        items = (entries || []).map(function (entry) {
+          return {entry: entry, key: String(entry[0]).toLocaleLowerCase(), name: String(entry[1]).toLocaleLowerCase()};
+        });
+        show();
+      });
       return;
     }
     const matches = items.filter(function (item) {
@@ -81,11 +139,35 @@ constexpr char Script[] = R"js('use strict';
     else found.textContent = 'מוצגים ' + shownAtMost + ' מתוך ' + matches.length + ' פריטים שנמצאו';
   }
 
-  box.form.hidden = false;
-  box.form.addEventListener('submit', function (event) { event.preventDefault(); });
-  box.addEventListener('focus', load);
+  // The search is made as the user types: the enter key only puts a phone's keyboard away.
+  box.addEventListener('keydown', function (event) { if (event.key === 'Enter') box.blur(); });
+  box.addEventListener('focus', function () { loadIndex(function () {}); });
   box.addEventListener('input', show);
   if (box.value) show();
+
+  // "Link": the item's address goes to the clipboard; the site's own address when the page
+  // names it, else the address the page was opened at.
+  const site = document.querySelector('meta[property="og:url"]');
+  catalog.addEventListener('click', function (event) {
+    const link = event.target.closest('a.share');
+    if (!link) return;
+    event.preventDefault();
+    const base = site ? site.content : location.href.replace(/#.*$/, '');
+    copyText(base + link.hash, function (copied) {
+      if (!copied) location.hash = link.hash;
+      tell(copied ? 'הקישור לפריט הועתק' : 'הקישור לפריט בשורת הכתובת');
+    });
+  });
+
+  // An item's address whose page no longer holds it (the catalog was made anew): its page now.
+  let wanted = '';
+  try { wanted = decodeURIComponent(location.hash.slice(1)); } catch (error) { wanted = ''; }
+  if (/^p-/.test(wanted) && !document.getElementById(wanted)) {
+    loadIndex(function (entries) {
+      const entry = (entries || []).find(function (e) { return anchorOf(e[0]) === wanted; });
+      if (entry && pageFile(entry[5]) !== location.pathname.replace(/^.*\//, '')) location.replace(pageFile(entry[5]) + '#' + wanted);
+    });
+  }
 })();
 )js";
 

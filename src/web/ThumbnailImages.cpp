@@ -78,6 +78,31 @@ std::optional<ThumbnailImages> makeThumbnailImages(const QByteArray &bytes, QSiz
     return made;
 }
 
+QByteArray makeIconPng(const QByteArray &bytes, int side, bool opaque)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QImage picture = reader.read();
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
+        return {};
+    const QImage fitted = picture.scaled(QSize(side, side).boundedTo(picture.size() * 2), Qt::KeepAspectRatio,
+                                         Qt::SmoothTransformation);
+    QImage icon(side, side, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(opaque ? Qt::white : Qt::transparent);
+    QPainter painter(&icon);
+    painter.drawImage((side - fitted.width()) / 2, (side - fitted.height()) / 2, fitted);
+    painter.end();
+    QByteArray png;
+    QBuffer out(&png);
+    if (!out.open(QIODevice::WriteOnly) || !icon.save(&out, "PNG"))
+        return {};
+    return png;
+}
+
 QByteArray thumbnailJpeg(const QImage &image)
 {
     QByteArray bytes;

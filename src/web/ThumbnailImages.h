@@ -26,6 +26,12 @@ QSize fittedThumbnailSize(QSize picture, QSize box);
 // not a picture that can be decoded. `box` must be above 0 on both sides.
 std::optional<ThumbnailImages> makeThumbnailImages(const QByteArray &bytes, QSize box);
 
+// A square icon of a picture as the bytes of a PNG file (a site's favicon): the picture turned as
+// its EXIF orientation says, fitted into `side` x `side` (never enlarged beyond twice its size)
+// and centred, on white when `opaque` (a phone's home screen shows transparent parts black),
+// else on transparent. Empty when the bytes are not a picture that can be decoded.
+QByteArray makeIconPng(const QByteArray &bytes, int side, bool opaque);
+
 // A thumbnail as the bytes of a JPEG file: quality 80, progressive. Empty when encoding failed.
 QByteArray thumbnailJpeg(const QImage &image);
 

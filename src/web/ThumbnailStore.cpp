@@ -14,7 +14,6 @@
 namespace zorbin {
 namespace {
 
-const QString RecordName = QStringLiteral("thumbnails.txt");
 const QString PlaceholderName = QStringLiteral("placeholder.svg");
 const QString JpegExtension = QStringLiteral(".jpg");
 const QString TwiceSuffix = QStringLiteral("-2x.jpg");
@@ -44,13 +43,29 @@ QString hashOf(QByteArrayView first, QByteArrayView second)
     return QString::fromLatin1(hash.result().toHex());
 }
 
+// The two favicons, each by its side and the end of its name.
+const struct
+{
+    int side;
+    bool opaque;
+    const char *suffix;
+} Icons[] = {{32, false, "-32.png"}, {180, true, "-180.png"}};
+// A change of the icons' making must change this text (see recipeOf).
+const QByteArrayView IconRecipe = "png icons 32 transparent and 180 on white, centred, upright";
+
 bool isThumbnailName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{%1}(-2x)?\\.jpg$").arg(NameLength));
+    static const QRegularExpression pattern(
+        QStringLiteral("^[0-9a-f]{%1}((-2x)?\\.jpg|-32\\.png|-180\\.png)$").arg(NameLength));
     return pattern.match(name).hasMatch();
 }
 
 } // namespace
+
+bool Thumbnail::isPlaceholder() const
+{
+    return file.endsWith(QLatin1Char('/') + PlaceholderName);
+}
 
 Result<std::unique_ptr<ThumbnailStore>> ThumbnailStore::open(FileSystem &files, const QString &siteFolder)
 {
@@ -58,7 +73,7 @@ Result<std::unique_ptr<ThumbnailStore>> ThumbnailStore::open(FileSystem &files, 
     if (const Status made = files.makeFolder(folder); !made)
         return made;
     std::unique_ptr<ThumbnailStore> store(new ThumbnailStore(files, withTrailingSeparator(folder)));
-    store->m_earlier = readThumbnailRecord(files, store->m_folder + RecordName);
+    store->m_earlier = readThumbnailRecord(files, store->m_folder + site::ThumbnailRecordName);
     return store;
 }
 
@@ -130,6 +145,32 @@ Result<Thumbnail> ThumbnailStore::placeholder(QSize box)
     return Thumbnail{file, QString(), box};
 }
 
+Result<std::optional<SiteIcons>> ThumbnailStore::iconsOf(const QString &source)
+{
+    auto file = m_files.openForReading(source);
+    if (!file)
+        return std::optional<SiteIcons>();
+    const QByteArray bytes = file.value()->readAll();
+    const QString name = hashOf(IconRecipe, bytes).left(NameLength);
+    QStringList files;
+    for (const auto &icon : Icons) {
+        const QString fileName = name + QLatin1String(icon.suffix);
+        if (!m_files.fileExists(m_folder + fileName)) {
+            ++m_decoded;
+            const QByteArray png = makeIconPng(bytes, icon.side, icon.opaque);
+            if (png.isEmpty())
+                return std::optional<SiteIcons>();
+            if (const Status written = writeFile(fileName, png); !written)
+                return written;
+        }
+        files << fileName;
+    }
+    const QString folder = site::PicturesFolderName + QLatin1Char('/');
+    for (const QString &fileName : files)
+        m_usedFiles.insert(fileName);
+    return std::optional(SiteIcons{folder + files[0], folder + files[1]});
+}
+
 Result<Thumbnail> ThumbnailStore::use(const QString &key, const RecordedThumbnail &entry)
 {
     m_used.insert(key, entry);
@@ -171,7 +212,7 @@ Status ThumbnailStore::saveRecord(bool keepUnused)
                 record.insert(entry.key(), entry.value());
         }
     }
-    return writeThumbnailRecord(m_files, m_folder + RecordName, record);
+    return writeThumbnailRecord(m_files, m_folder + site::ThumbnailRecordName, record);
 }
 
 Status ThumbnailStore::removeUnused()

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace zorbin {
 
@@ -19,7 +20,17 @@ struct Thumbnail
     QString twiceFile; // the 2x file; empty when the picture is no larger than the 1x one
     QSize size;        // pixels of `file`: the width and height attributes of the image
 
+    // Whether this is the neutral placeholder of a picture that is missing or cannot be decoded.
+    bool isPlaceholder() const;
+
     friend bool operator==(const Thumbnail &, const Thumbnail &) = default;
+};
+
+// A site's favicons, made from its logo.
+struct SiteIcons
+{
+    QString small; // 32 x 32, relative to the site folder ("pictures/<name>-32.png")
+    QString large; // 180 x 180, for a phone's home screen
 };
 
 // The thumbnails of a site, in its pictures folder. A thumbnail's name is a hash of the
@@ -45,12 +56,16 @@ public:
     Result<Thumbnail> thumbnailOf(const QString &source, QSize box);
     // The neutral placeholder shown at the size of `box`, for a picture that names no file.
     Result<Thumbnail> placeholder(QSize box);
+    // The favicons of the picture file `source` (an existing file, a full path), named by a
+    // hash of its bytes: the files already there when they are, else made anew. Nothing when the
+    // file cannot be read or decoded. Fails only when an icon cannot be written.
+    Result<std::optional<SiteIcons>> iconsOf(const QString &source);
 
     // Writes the record of the thumbnails used since open(); with `keepUnused` also the earlier
     // record's other entries, so that a run that did not finish loses nothing the next can reuse.
     Status saveRecord(bool keepUnused);
-    // Deletes the thumbnails in the folder that were not used since open(), the placeholder
-    // included; other files of the folder are left alone.
+    // Deletes the thumbnails and icons in the folder that were not used since open(), the
+    // placeholder included; other files of the folder are left alone.
     Status removeUnused();
 
     // How many pictures were decoded since open().

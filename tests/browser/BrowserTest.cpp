@@ -1,6 +1,8 @@
 // Debian's Chromium without a screen opens catalogs from disk: an inspector page beside this test
 // (inspect-catalog.html, inspect-site.html) reads what the browser shows and reports it.
 #include "output/CatalogPages.h"
+#include "output/FileNaming.h"
+#include "platform/ValueFormat.h"
 #include "testutil/OutputContext.h"
 #include "testutil/TestFiles.h"
 #include "testutil/WorkDatabaseFixture.h"
@@ -100,6 +102,55 @@ int shownPictures(const QJsonObject &page)
     return shown;
 }
 
+// An amount as the order list shows it: as the pages write amounts, and the currency after it.
+QString money(qint64 cents, const QString &coin)
+{
+    const QString amount = formatAmount(double(cents) / 100, Separators::ofSystem());
+    return coin.isEmpty() ? amount : amount + u' ' + coin;
+}
+
+// What the order panel and its message should say of `items` (as the page shows them: key, name,
+// price, coin) in the quantities given: a row per line (name and key, quantity, unit price, line
+// total), and the message's lines.
+std::pair<QJsonArray, QStringList> expectedOrder(const QList<std::pair<QJsonObject, int>> &lines)
+{
+    QJsonArray rows;
+    QStringList message{u"הזמנה: קטלוג לדוגמה"_s};
+    QList<std::pair<QString, qint64>> totals; // by currency, in the order met
+    bool unpriced = false;
+    for (const auto &[item, quantity] : lines) {
+        const QString key = item[u"key"_s].toString(), name = item[u"name"_s].toString();
+        const QString coin = item[u"coin"_s].toString();
+        const qint64 cents = item[u"price"_s].toString().remove(QRegularExpression(u"[^0-9]"_s)).toLongLong();
+        const QString unit = cents > 0 ? money(cents, coin) : QString();
+        const QString total = cents > 0 ? money(cents * quantity, coin) : QString();
+        rows.append(QJsonArray{name + key, QString::number(quantity), unit, total});
+        message << u"%1 × %2 (%3)"_s.arg(quantity).arg(name, key) +
+                       (cents > 0 ? u" - "_s + total : QString());
+        unpriced = unpriced || cents <= 0;
+        if (cents <= 0)
+            continue;
+        auto sum = std::find_if(totals.begin(), totals.end(), [&](const auto &t) { return t.first == coin; });
+        if (sum == totals.end())
+            totals.append({coin, cents * quantity});
+        else
+            sum->second += cents * quantity;
+    }
+    QStringList sums;
+    for (const auto &[coin, cents] : totals)
+        sums << money(cents, coin);
+    const QString total =
+        sums.isEmpty() ? u"ללא מחיר"_s
+                       : sums.join(u" + "_s) + (unpriced ? u" (לא כולל פריטים ללא מחיר)"_s : QString());
+    message << u"סה\"כ: "_s + total;
+    rows.append(total);
+    for (QString &line : message) {
+        if (hasHebrew(line))
+            line.prepend(QChar(0x200F));
+    }
+    return {rows, message};
+}
+
 } // namespace
 
 class BrowserTest : public QObject
@@ -109,6 +160,7 @@ class BrowserTest : public QObject
     QTemporaryDir m_work;
     const QSettings m_demo{test::demoFolder() + u"/demo-settings.ini"_s, QSettings::IniFormat};
     QString m_catalog, m_site; // the first pages of the demo's catalog and web catalog
+    QString m_orderSite;       // the first page of the demo's web catalog with orders
 
 private Q_SLOTS:
     // The demo's catalog and web catalog, written through the command line.
@@ -124,6 +176,15 @@ private Q_SLOTS:
         QCOMPARE(m_catalog, m_work.filePath(u"catalog/zoindex.htm"_s));
         m_site = cli({u"web"_s, u"--settings"_s, m_demo.fileName(), u"--out"_s, m_work.filePath(u"site"_s)});
         QCOMPARE(m_site, m_work.filePath(u"site/index.html"_s));
+        // The same with the four settings of the site and its orders, as a settings file holds them.
+        QByteArray settings = test::readFile(m_demo.fileName());
+        settings.replace("[Params]\n",
+                         "[Params]\nOrderPhone=050-1234567\nOrderEmail=orders@example.com\n"
+                         "SiteAddress=https://shop.example/catalog\nSiteDescription=Chairs & tables\n");
+        test::writeFile(m_work.filePath(u"order-settings.ini"_s), settings);
+        m_orderSite = cli({u"web"_s, u"--settings"_s, m_work.filePath(u"order-settings.ini"_s), u"--out"_s,
+                           m_work.filePath(u"order-site"_s)});
+        QCOMPARE(m_orderSite, m_work.filePath(u"order-site/index.html"_s));
     }
 
     // The first page in windows-1255 with the demo's titles and a full grid, every picture shown,
@@ -182,6 +243,7 @@ private Q_SLOTS:
         const QJsonArray found = findings[u"found"_s].toArray();
         QCOMPARE(found.size(), 1);
         QVERIFY(found.at(0).toString().contains(key));
+        QCOMPARE(findings[u"indexLoads"_s].toInt(), 1); // however many keys came before it arrived
         // Links to sections on this page find their heading; the last leads to its own page.
         const QJsonArray links = findings[u"sectionLinks"_s].toArray();
         QVERIFY(links.size() > 1);
@@ -193,9 +255,47 @@ private Q_SLOTS:
         QVERIFY(last[u"location"_s].toString().endsWith(links.last()[u"href"_s].toString()));
         QCOMPARE(last[u"heading"_s].toString(), links.last()[u"text"_s].toString());
         QCOMPARE(findings[u"console"_s].toArray(), QJsonArray());
+        QCOMPARE(findings[u"orderControls"_s].toInt(), 0); // neither an order phone nor an e-mail
+        QCOMPARE(findings[u"description"_s].toString(), u"קטלוג לדוגמה - בית וגן בע\"מ"_s);
         // Every rule of the stylesheet (each closes with a brace) was one the browser could read.
         const QString style = QString::fromUtf8(test::readFile(m_work.filePath(u"site/site.css"_s)));
         QCOMPARE(findings[u"styleRules"_s].toInt(), int(style.count(u'}')));
+    }
+
+    // An order from two pages, kept over a reload, changed in the panel, sent by WhatsApp and e-mail.
+    void orderFromTwoPages()
+    {
+        const QJsonObject findings = inspect(u"inspect-order.html"_s, m_orderSite, m_work.path());
+        QVERIFY2(!findings.contains(u"error"_s), qPrintable(findings[u"error"_s].toString()));
+        QCOMPARE(findings[u"afterGarbage"_s].toObject(),
+                 (QJsonObject{{u"count"_s, u"0"_s}, {u"stored"_s, {}}}));
+        QCOMPARE(findings[u"steppers"_s].toInt(), 2);
+        QVERIFY(findings[u"panelOpen"_s].toBool());
+        const QJsonArray items = findings[u"items"_s].toArray();
+        QCOMPARE(items.size(), 3);
+        const auto [rowsBefore, messageBefore] =
+            expectedOrder({{items[0].toObject(), 1}, {items[1].toObject(), 1}, {items[2].toObject(), 1}});
+        const QJsonObject before = findings[u"before"_s].toObject();
+        QCOMPARE(before[u"count"_s].toString(), u"3"_s);
+        QCOMPARE(before[u"rows"_s].toArray() + before[u"total"_s], rowsBefore);
+        const auto [rowsAfter, message] = expectedOrder({{items[0].toObject(), 3}, {items[2].toObject(), 1}});
+        const QJsonObject after = findings[u"after"_s].toObject();
+        QCOMPARE(after[u"count"_s].toString(), u"2"_s);
+        QCOMPARE(after[u"rows"_s].toArray() + after[u"total"_s], rowsAfter);
+        QCOMPARE(after[u"stored"_s][u"lines"_s].toArray(),
+                 (QJsonArray{QJsonArray{items[0][u"key"_s], 3}, QJsonArray{items[2][u"key"_s], 1}}));
+        QCOMPARE(findings[u"afterZero"_s].toString(), u"1"_s); // a quantity of 0 takes the line out
+        const auto decoded = [](const QString &text) { return QUrl::fromPercentEncoding(text.toLatin1()); };
+        const QString whatsApp = after[u"whatsApp"_s].toString(),
+                      prefix = u"https://wa.me/972501234567?text="_s;
+        QVERIFY2(whatsApp.startsWith(prefix), qPrintable(whatsApp));
+        QCOMPARE(decoded(whatsApp.mid(prefix.size())), message.join(u'\n'));
+        const QRegularExpression mail(u"^mailto:orders@example\\.com\\?subject=([^&]*)&body=([^&]*)$"_s);
+        const auto parts = mail.match(after[u"mail"_s].toString());
+        QVERIFY2(parts.hasMatch(), qPrintable(after[u"mail"_s].toString()));
+        QCOMPARE(decoded(parts.captured(1)), u"הזמנה: קטלוג לדוגמה"_s);
+        QCOMPARE(decoded(parts.captured(2)), message.join(u"\r\n"_s));
+        QCOMPARE(findings[u"console"_s].toArray(), QJsonArray());
     }
 
     // Pictures in a folder and under names with quotes, '#', '%', '&' and Hebrew all show.

@@ -4,6 +4,7 @@
 #include "card/MainCard.h"
 
 #include "card/CardWindow.h"
+#include "card/CellLineEditing.h"
 #include "card/CellLineEditor.h"
 #include "card/FileChooser.h"
 #include "card/WidgetUserPort.h"
@@ -192,7 +193,20 @@ const struct
     {"CmbSortDir", "SortDir", "1", "יורד", "0", "0"},
     {"OptPicSource(1)", "PicSource1", "True", "1", "", "True"},
     {"OptPicSource(2)", "PicSource1", "True", "0", "", "False"},
+    {"chkPdfCover", "PdfCover", "0", "0", "", "1"},
+    {"txtSiteAddress", "SiteAddress", "https://a.example", "https://a.example", "https://b.example/c",
+     "https://b.example/c"},
+    {"txtOrderPhone", "OrderPhone", "", "", "+1 212 555-0100", "+1 212 555-0100"},
+    {"txtSiteDescription", "SiteDescription", "כיסאות", "כיסאות", "כיסאות ושולחנות", "כיסאות ושולחנות"},
 };
+
+// A format row's value stored into every field of a line's format: a byte is stored, anything
+// else (-1 is a list without an entry) leaves the field as it was (7).
+const struct
+{
+    const char *name;
+    int value, stored;
+} FormatValues[] = {{"no entry", -1, 7}, {"0", 0, 0}, {"255", 255, 255}, {"256", 256, 7}};
 
 const QString Slot = u"lblLine(%1)"_qs;
 const QString Palette = u"LblTitle(%1)"_qs;
@@ -255,6 +269,23 @@ private Q_SLOTS:
         edit(widget, QString::fromUtf8(c.input));
         rig.find<QPushButton>(u"CmdDef"_qs)->click();
         QCOMPARE(rig.store.get(key), QString::fromUtf8(c.saved));
+    }
+
+    // The PDF's choices beside its button go with its run; the cover's box serves sections only.
+    void pdfChoicesGoWithTheRun()
+    {
+        CardRig rig;
+        ModalAnswerer answerer;
+        answerer.buttons = {QMessageBox::Yes};
+        rig.find<QComboBox>(u"cmbPdfPictures"_qs)->setCurrentIndex(1);
+        rig.find<QCheckBox>(u"chkPdfPerSection"_qs)->setChecked(true);
+        rig.find<QPushButton>(u"cmdRunPdf"_qs)->click();
+        QVERIFY2(rig.stages->calls.constLast().endsWith(u",screen,per section)"_qs),
+                 qPrintable(rig.stages->calls.constLast()));
+        auto *cover = rig.find<QCheckBox>(u"chkPdfCover"_qs);
+        QVERIFY(cover->isEnabled());
+        rig.find<QCheckBox>(u"chkWebSections"_qs)->click();
+        QVERIFY(!cover->isEnabled());
     }
 
     // A list whose stored choice is "no entry" keeps it when entries arrive later (a combo box
@@ -323,8 +354,9 @@ private Q_SLOTS:
         auto *stop = rig.find<QPushButton>(u"cmdStop"_qs);
         auto enabled = [&] {
             QList<bool> states;
-            for (const char *name : {"cmdRunMailing", "CmdPreview", "cmdRunPdf", "cmdRunSite", "CmdDef",
-                                     "cmdStop", "PageSetupTab", "GeneralTab"})
+            for (const char *name :
+                 {"cmdRunMailing", "CmdPreview", "cmdRunPdf", "cmdRunSite", "cmdPublish", "CmdDef", "cmdStop",
+                  "PageSetupTab", "GeneralTab", "cmbPdfPictures", "chkPdfPerSection"})
                 states << rig.find(QLatin1String(name))->isEnabled();
             return states;
         };
@@ -346,9 +378,11 @@ private Q_SLOTS:
             ModalAnswerer answerer;
             answerer.buttons = {QMessageBox::Yes};
             rig.find<QPushButton>(QLatin1String(button))->click();
-            QCOMPARE(enabledDuringRun, (QList<bool>{false, false, false, false, false, true, false, false}));
+            QCOMPARE(enabledDuringRun, (QList<bool>{false, false, false, false, false, false, true, false,
+                                                    false, false, false}));
             QCOMPARE(rows, 5); // the click was delivered at the first progress point
-            QCOMPARE(enabled(), (QList<bool>{true, true, true, true, true, false, true, true}));
+            QCOMPARE(enabled(),
+                     (QList<bool>{true, true, true, true, true, true, false, true, true, true, true}));
             QVERIFY(rig.find<QCheckBox>(u"ChkSelectAccount"_qs)->isChecked());
         }
         QCOMPARE(rig.stages->names().constLast(), u"writeItemList"_qs); // the runs went on
@@ -405,6 +439,9 @@ private Q_SLOTS:
         rig.files.answer = std::nullopt;
         rig.find<QAbstractButton>(u"cmdPagingPath"_qs)->click();
         QCOMPARE(rig.settings().outputFolder, u"/srv/pictures"_qs);
+        rig.files.answer = u"/home/shop/.ssh/zorbin-publish"_qs;
+        rig.find<QAbstractButton>(u"cmdPublishKey"_qs)->click();
+        QCOMPARE(rig.settings().publishKey, *rig.files.answer);
     }
 
     // A field dropped on a line's slot stands on that line with its caption; the slot dropped
@@ -443,6 +480,16 @@ private Q_SLOTS:
         QCOMPARE(line.format, format);
     }
 
+    void formatValuesAreStoredWhenBytes_data() { addCaseRows(FormatValues); }
+    void formatValuesAreStoredWhenBytes()
+    {
+        const auto &c = fetchCase(FormatValues);
+        CellFormat format{7, 7, 7, 7, 7, 7};
+        applyFormat(format, {c.value, c.value, QString::number(c.value), c.value, c.value, c.value});
+        const auto stored = std::uint8_t(c.stored);
+        QCOMPARE(format, (CellFormat{stored, stored, stored, stored, stored, stored}));
+    }
+
     // Clicking a line loads its format into the format row; "apply" stores the row into that line
     // only. A stored value that a list does not have leaves that list as it was. Bringing the
     // page tab forward again clears the selection, and "apply" does nothing then.
@@ -477,9 +524,6 @@ private Q_SLOTS:
         align->setCurrentIndex(-1);
         apply->click();
         QCOMPARE(lines[0].format, (CellFormat{2, 12, 1, 0, 2, 2}));
-        size->setText(u"300"_qs);
-        apply->click();
-        QCOMPARE(lines[0].format, (CellFormat{2, 12, 1, 0, 2, 2}));
         QCOMPARE(lines[2].format, CellFormat());
 
         QTest::mouseClick(rig.find(Slot.arg(1)), Qt::LeftButton);
@@ -493,6 +537,18 @@ private Q_SLOTS:
         QVERIFY(!apply->isEnabled());
         rig.card->pageSetupTab()->editor()->applyFormatToLine();
         QCOMPARE(lines[1].format, (CellFormat{3, 11, 0, 0, 0, 1}));
+
+        // A line's check values: 0 clears a box, 1 ticks it, 2 greys it, another leaves it as it was.
+        const std::pair<std::uint8_t, Qt::CheckState> checks[] = {{1, Qt::Checked},
+                                                                  {0, Qt::Unchecked},
+                                                                  {2, Qt::PartiallyChecked},
+                                                                  {1, Qt::Checked},
+                                                                  {3, Qt::Checked}};
+        for (const auto &[value, state] : checks) {
+            lines[3].format.underline = lines[3].format.italic = value;
+            QTest::mouseClick(rig.find(Slot.arg(3)), Qt::LeftButton);
+            QCOMPARE(QList({underline->checkState(), italic->checkState()}), QList<Qt::CheckState>(2, state));
+        }
     }
 };
 

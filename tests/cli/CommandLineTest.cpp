@@ -41,11 +41,30 @@ Run runCli(const QString &commandLine, const DemoScratch &demo)
 void setStored(DemoScratch &demo, std::initializer_list<const char *> options)
 {
     for (const char *option : options) {
-        const QString text = QString::fromLatin1(option);
+        const QString text = QString::fromUtf8(option);
         demo.store->write(u"Zorbin"_qs, u"Params"_qs, text.section(QLatin1Char('='), 0, 0),
                           text.section(QLatin1Char('='), 1));
     }
     (void)demo.store->flush();
+}
+
+// The text a reader sees in what `command` wrote, `first` being the path it printed: every page
+// of the catalog or the web catalog, or the PDF as pdftotext reads it.
+QString shownText(const QString &command, const QString &first)
+{
+    if (command == u"pdf"_qs) {
+        QProcess pdftotext;
+        pdftotext.start(u"pdftotext"_qs, {first, u"-"_qs});
+        pdftotext.waitForFinished(60000);
+        return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    }
+    QString text;
+    const QDir folder = QFileInfo(first).dir();
+    for (const QString &page : folder.entryList({u"*.htm"_qs, u"*.html"_qs}, QDir::Files, QDir::Name)) {
+        const QByteArray bytes = readFile(folder.filePath(page));
+        text += command == u"web"_qs ? QString::fromUtf8(bytes) : fromWindows1255(bytes);
+    }
+    return text;
 }
 
 } // namespace
@@ -136,6 +155,40 @@ private Q_SLOTS:
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(refused.err.contains(u"תקלה: "_qs) && refused.err.contains(u"\"שורות\""_qs),
                  qPrintable(refused.err));
+    }
+
+    // One item shows one price in every output: the demo's first item, 417.89 on price list 2,
+    // with 17 % VAT is 488.9313, rounded up to 489.90; every item that list has no price for
+    // (or a price of 0) shows the missing-price text instead, in the pages, the PDF and the web catalog
+    // alike. A stored rate that is no rate is read as 18 %, and the run says so.
+    void everyOutputShowsTheSamePrice_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("17 %") << u"17"_qs << u"489.90"_qs << false;
+        QTest::newRow("unreadable rate") << u"17,5"_qs << u"493.90"_qs << true;
+    }
+    void everyOutputShowsTheSamePrice()
+    {
+        QFETCH(QString, rate);
+        QFETCH(QString, price);
+        QFETCH(bool, warned);
+        DemoScratch demo;
+        setStored(demo, {"PriceField=2", "PriceVat1=1", "PriceRound1=2", "MissingPriceText=לפי בקשה"});
+        demo.store->write(u"Zorbin"_qs, u"Params"_qs, u"VatRate"_qs, rate);
+        (void)demo.store->flush();
+        // 301 items, 142 of them priced above 0 on list 2.
+        const qsizetype missing = 159;
+        for (const QString &command : {u"catalog"_qs, u"pdf"_qs, u"web"_qs}) {
+            const Run run = runCli(command + u" --settings SETTINGS"_qs, demo);
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.err.contains(u"\"שיעור מע\"מ (%)\""_qs), warned);
+            const QString text = shownText(command, run.out.trimmed());
+            QVERIFY2(text.contains(price), qPrintable(command));
+            QCOMPARE(text.count(u"לפי בקשה"_qs), missing);
+            QVERIFY2(!text.contains(u"0.00"_qs), qPrintable(command));
+        }
     }
 
     // Each enabled step prints its statement once, in the order of a run; the password never

@@ -69,6 +69,27 @@ const struct
     {"list: marked items, none collected", true, Ending::Failed, 0, false},
 };
 
+// Publishing, from the window or the command line, at a host key that is not known.
+const struct
+{
+    const char *name;
+    bool window, site, trusted;
+    Ending ending;
+    const char *calls[2]; // the stages called, "@" the output folder
+    bool told;            // a fault was told
+} Trusts[] = {
+    {"trusted",
+     true,
+     true,
+     true,
+     Ending::Complete,
+     {"publishCatalog(@site,@zorbin.pdf,)", "publishCatalog(@site,@zorbin.pdf,SHA256:k)"},
+     false},
+    {"not trusted", true, true, false, Ending::Failed, {"publishCatalog(@site,@zorbin.pdf,)"}, false},
+    {"command line", false, true, false, Ending::Failed, {"publishCatalog(@site,@zorbin.pdf,)"}, true},
+    {"no web catalog", true, false, false, Ending::Failed, {}, true},
+};
+
 } // namespace
 
 class CatalogControlTest : public QObject
@@ -262,6 +283,33 @@ private Q_SLOTS:
             ->requestStop(); // a stop left over from before does not cut the item selection's collection
         QCOMPARE(rig.control->collectItems().ending, Ending::Complete);
         QCOMPARE(rig.stages->stopSeen.constLast(), false);
+    }
+
+    // Publishing sends the last web catalog and, when there is one, the PDF. At a host key that
+    // known_hosts lacks, the window asks whether to trust it and publishes again if so; the
+    // command line is told the fault. Without a web catalog nothing is sent.
+    void publishingOffersToTrustAnUnknownHostKey_data() { addCaseRows(Trusts); }
+    void publishingOffersToTrustAnUnknownHostKey()
+    {
+        const auto &trust = fetchCase(Trusts);
+        Rig rig;
+        if (trust.site) {
+            QDir().mkpath(rig.out(u"site"_qs));
+            writeFile(rig.out(u"site/index.html"_qs));
+            writeFile(rig.out(u"zorbin.pdf"_qs));
+        }
+        rig.user.answers = {Answer::Yes, trust.trusted ? Answer::Yes : Answer::No};
+        rig.stages->publishResults = {{Status::fault(u"לא מוכר SHA256:k"_qs), {}, u"SHA256:k"_qs}};
+        const RunOutcome outcome = trust.window ? rig.control->askAndPublish() : rig.control->publish({}).run;
+        QCOMPARE(outcome.ending, trust.ending);
+        QStringList calls;
+        for (const char *call : trust.calls) {
+            if (call)
+                calls << QString::fromLatin1(call).replace(u'@', rig.out());
+        }
+        QCOMPARE(rig.stages->calls, calls);
+        QCOMPARE(rig.user.questions.size(), trust.window ? 2 - !trust.site : 0);
+        QCOMPARE(rig.user.messages.size(), trust.told ? 1 : 0);
     }
 
     // While a run yields, the buttons can be pressed: a second run or a save is refused.

@@ -192,9 +192,8 @@ private Q_SLOTS:
                 QTest::addRow("frame %X", marker)
                     << jpegWithFrame(static_cast<uchar>(marker), segments) << jpeg;
         }
-        QTest::newRow("Huffman tables C4") << jpegWithFrame(0xC0, {{0xC4, 30}}) << jpeg;
-        QTest::newRow("reserved C8") << jpegWithFrame(0xC0, {{0xC8, 6}}) << jpeg;
-        QTest::newRow("arithmetic conditioning CC") << jpegWithFrame(0xC0, {{0xCC, 4}}) << jpeg;
+        for (const uchar segment : {0xC4, 0xC8, 0xCC}) // Huffman tables, reserved, arithmetic conditioning
+            QTest::addRow("segment %X", segment) << jpegWithFrame(0xC0, {{segment, 30}}) << jpeg;
         QTest::newRow("a segment of 65535 bytes") << jpegWithFrame(0xC0, {{0xE2, 65535}}) << jpeg;
         // The JPEG start behind a wrapper: the search reads blocks of 4096 bytes, up to its limit.
         const QByteArray exif = readFile(testPicture(u"baseline-exif.jpg"_qs));
@@ -209,6 +208,8 @@ private Q_SLOTS:
         QTest::newRow("JPEG start only") << QByteArray("\xFF\xD8\xFF", 3) << none;
         QTest::newRow("JPEG frame header cut short") << jpegWithFrame(0xC0).left(8) << none;
         QTest::newRow("JPEG segment beyond the end") << jpegWithFrame(0xC0, {{0xE1, 200}}).left(40) << none;
+        QTest::newRow("RIFF (WebP) is no GIF")
+            << QByteArray::fromHex("52494646 24102000 57454250 5650384C") << none;
         QTest::newRow("BMP with the lowest height")
             << QByteArray::fromHex("424D 00000000 00000000 36000000 28000000 01000000 00000080") << none;
         QTest::newRow("PNG wider than 2^31-1")

@@ -1,9 +1,12 @@
 // The options and their store, the grid they make, and the progress bar's width.
 #include "model/CatalogSettings.h"
 #include "model/GridSize.h"
+#include "model/OrderContact.h"
 #include "model/ProgressMeter.h"
+#include "model/PublishAddress.h"
 #include "model/RunState.h"
 #include "model/SettingsPersistence.h"
+#include "model/VatRate.h"
 #include "platform/SettingsStore.h"
 #include "testutil/CaseTable.h"
 #include "testutil/MemorySettingsStore.h"
@@ -75,6 +78,24 @@ const struct
     {"rows not a number", "Rows", "abc", true, ""},
     {"band below zero", "TopPercent", "-1", true, "-1"},
     {"picture box zero", "ImageH", "0", true, "0"},
+    {"price with VAT", "PriceVat2", "1", true, "1"},
+    {"rounding, last choice", "PriceRound1", "2", true, "2"},
+    {"rounding, beyond", "PriceRound2", "3", false, "3"},
+};
+
+// The VAT rate as typed: hundredths of a percent, or -1 for a text that is no rate.
+const struct
+{
+    const char *name, *typed;
+    int hundredths;
+} VatRates[] = {
+    {"whole", "18", 1800},           {"one decimal", "17.5", 1750},
+    {"two decimals", "18.25", 1825}, {"none", "0", 0},
+    {"all", "100", 10000},           {"blanks around", " 17 ", 1700},
+    {"above all", "100.01", -1},     {"three decimals", "18.125", -1},
+    {"comma", "18,5", -1},           {"sign", "-1", -1},
+    {"exponent", "1e2", -1},         {"empty", "", -1},
+    {"percent sign", "18%", -1},
 };
 
 // Rows and columns are the only numbers a catalog cannot be made without; `problem` is a part of
@@ -92,6 +113,25 @@ const struct
     {"beyond the bound", "1000", "101", "100,000"},
 };
 
+// Publishing addresses: taken apart ("protocol host port folder"), or refused (none) when the
+// settings are saved and when a run starts.
+const struct
+{
+    const char *name, *url, *taken;
+} PublishUrls[] = {
+    {"sftp with a port", "sftp://shop.example:2222/var/www/catalog/",
+     "sftp shop.example 2222 /var/www/catalog"},
+    {"sftp below the home folder", "sftp://shop.example/~/public_html",
+     "sftp shop.example 22 /~/public_html"},
+    {"ftp, the login's folder", "ftp://shop.example", "ftp shop.example 21 "},
+    {"ftps, a space", "ftps://shop.example:990/my%20site", "ftps shop.example 990 /my site"},
+    {"another protocol", "https://shop.example/catalog", nullptr},
+    {"sftp without a folder", "sftp://shop.example/", nullptr},
+    {"a password in it", "sftp://shop:secret@shop.example/x", nullptr},
+    {"no host", "ftp:///catalog", nullptr},
+    {"a query", "ftp://shop.example/catalog?x=1", nullptr},
+};
+
 // The progress bar's width: the share of the frame done, rounded half to even.
 const struct
 {
@@ -105,6 +145,24 @@ const struct
     {"a total of 0 counts as 1", 100, 1, 0, 100},
 };
 
+// The order phone as a WhatsApp link takes it (null: refused), and the order e-mail.
+const struct
+{
+    const char *name, *typed, *digits;
+} Phones[] = {
+    {"none", "", ""},
+    {"local mobile with a dash", "050-1234567", "972501234567"},
+    {"local landline with spaces", " 03 612 3456 ", "97236123456"},
+    {"with +972", "+972-50-123-4567", "972501234567"},
+    {"with 00972", "00972 50 1234567", "972501234567"},
+    {"another country", "+1 (212) 555-0100", "12125550100"},
+    {"letters", "050-CALL-NOW", nullptr},
+    {"no leading 0, + or 00", "972501234567", nullptr},
+    {"too short", "050-123", nullptr},
+    {"country code 0", "+0501234567", nullptr},
+    {"too long", "+1234567890123456", nullptr},
+};
+
 } // namespace
 
 class ModelTest : public QObject
@@ -113,7 +171,7 @@ class ModelTest : public QObject
 
 private Q_SLOTS:
     // A settings file that version 1.0 saved, every key in it, loads into the options and saves
-    // back byte for byte, with the one key added since: no stored value changes its text by
+    // back byte for byte, with the keys added since: no stored value changes its text by
     // passing through the options.
     void earlierSettingsFileSavesBackUnchanged()
     {
@@ -132,7 +190,45 @@ private Q_SLOTS:
             QCOMPARE(loaded.settings.lines[5].field, 4);
             QVERIFY(loaded.persistence.save().isOk());
         }
-        QCOMPARE(readFile(path), readFile(original).replace("Weight0=", "WebSections=1\nWeight0="));
+        QCOMPARE(readFile(path),
+                 readFile(original)
+                     .replace("PageSplit=", "MissingPriceText=\nOrderEmail=\nOrderPhone=\nPageSplit=")
+                     .replace("PicExtension=", "PdfCover=1\nPicExtension=")
+                     .replace("Rows=", "PriceRound1=0\nPriceRound2=0\nPriceVat1=0\nPriceVat2=0\nPublishKey=\n"
+                                       "PublishPassword=\nPublishUrl=\nPublishUser=\nRows=")
+                     .replace("Size0=", "SiteAddress=\nSiteDescription=\nSize0=")
+                     .replace("Weight0=", "VatRate=18\nWebSections=1\nWeight0="));
+    }
+
+    void orderPhone_data() { addCaseRows(Phones); }
+    void orderPhone()
+    {
+        const auto &c = fetchCase(Phones);
+        const auto digits = orderPhoneDigits(QString::fromUtf8(c.typed));
+        QCOMPARE(digits.has_value(), c.digits != nullptr);
+        if (c.digits)
+            QCOMPARE(*digits, QLatin1String(c.digits));
+        // A save refuses the number the link cannot take, naming the field.
+        CatalogSettings settings;
+        settings.orderPhone = QString::fromUtf8(c.typed);
+        const auto refusal = findStoredOption(u"OrderPhone"_qs)->check(settings);
+        QCOMPARE(refusal.has_value(), c.digits == nullptr);
+        if (refusal)
+            QVERIFY(refusal->startsWith(u"השדה \"טלפון להזמנות\" בלשונית \"כותרות לעמוד\""_qs));
+    }
+
+    void orderEmail()
+    {
+        const auto refused = [](const char *typed) {
+            CatalogSettings settings;
+            settings.orderEmail = QString::fromUtf8(typed);
+            return findStoredOption(u"OrderEmail"_qs)->check(settings).has_value();
+        };
+        for (const char *good : {"", "orders@shop.co.il", " a.b+c@x.io "})
+            QVERIFY2(isOrderEmail(QString::fromUtf8(good)) && !refused(good), good);
+        for (const char *bad :
+             {"shop.co.il", "a@b", "a@@b.c", "a@b.c@d.e", "a b@c.d", "@b.c", "a@.c", "a@b."})
+            QVERIFY2(!isOrderEmail(QString::fromUtf8(bad)) && refused(bad), bad);
     }
 
     void storedTextForms_data() { addCaseRows(StoredTexts); }
@@ -200,6 +296,53 @@ private Q_SLOTS:
         settings.rows = 2;
         QVERIFY(persistence.save().isOk());
         QCOMPARE(store.writes, int(options.size() + cellFormatTable().size()));
+    }
+
+    // A rate is refused on save in words that name the field, and nothing is written; a run that
+    // reads such a rate anyway adds 18 %.
+    void vatRateAsTyped_data() { addCaseRows(VatRates); }
+    void vatRateAsTyped()
+    {
+        const auto &c = fetchCase(VatRates);
+        const QString typed = QLatin1String(c.typed);
+        QCOMPARE(vatHundredthsOf(typed).value_or(-1), c.hundredths);
+        MemorySettingsStore store;
+        Loaded loaded(store);
+        loaded.settings.vatRate = typed;
+        const Status saved = loaded.persistence.save();
+        QCOMPARE(saved.isOk(), c.hundredths >= 0);
+        if (!saved) {
+            QVERIFY2(saved.description().contains(u"\"שיעור מע\"מ (%)\""_qs),
+                     qPrintable(saved.description()));
+            QCOMPARE(store.writes, 0);
+        }
+    }
+
+    void publishAddresses_data() { addCaseRows(PublishUrls); }
+    void publishAddresses()
+    {
+        const auto &c = fetchCase(PublishUrls);
+        const QString url = QLatin1String(c.url);
+        const auto address = PublishAddress::parse(url);
+        QCOMPARE(address.isOk(), c.taken != nullptr);
+        QCOMPARE(publishUrlProblem(url).has_value(), c.taken == nullptr);
+        if (address) {
+            const char *protocols[] = {"sftp", "ftp", "ftps"};
+            QCOMPARE(u"%1 %2 %3 %4"_qs.arg(QLatin1String(protocols[int(address->protocol)]), address->host)
+                         .arg(address->port)
+                         .arg(address->folder),
+                     QString::fromUtf8(c.taken));
+            return;
+        }
+        // The settings page's check names the field; neither says the password.
+        MemorySettingsStore store;
+        Loaded loaded(store);
+        loaded.settings.publishUrl = url;
+        const QString refusal = loaded.persistence.save().description();
+        QVERIFY2(refusal.startsWith(u"השדה \"כתובת לפרסום\" בלשונית \"כותרות לעמוד\""_qs),
+                 qPrintable(refusal));
+        QCOMPARE(store.writes, 0);
+        QVERIFY(!refusal.contains(u"secret"_qs) && !address.status().description().contains(u"secret"_qs));
     }
 
     void gridOfTheOptions_data() { addCaseRows(Grids); }

@@ -10,9 +10,13 @@
 #include "output/CatalogQuery.h"
 #include "output/CatalogRows.h"
 #include "output/FileNaming.h"
+#include "output/ItemAddress.h"
 #include "output/ListPage.h"
+#include "output/ShownPrice.h"
 #include "output/Stylesheet.h"
 #include "platform/Paths.h"
+#include "platform/ValueFormat.h"
+#include "testutil/CaseTable.h"
 #include "testutil/DamagedWorkDatabase.h"
 #include "testutil/FaultyFileSystem.h"
 #include "testutil/OutputContext.h"
@@ -79,6 +83,53 @@ Status makeItems(const QString &path, int count)
         rows.items << test::WorkItem{u"K%1"_qs.arg(i, 7, 10, QLatin1Char('0')), u"פריט %1"_qs.arg(i)};
     return test::makeWorkDatabase(path, rows);
 }
+
+// A stored price as a price line shows it.
+struct PriceCase
+{
+    const char *name;
+    QVariant stored;
+    const char *rate; // the stored VatRate
+    bool vat;
+    PriceRounding rounding;
+    const char *expected; // as the system's separators write it; "missing" for the missing-price text
+    const char *missing = "";
+    bool secondLine = false;
+};
+
+using R = PriceRounding;
+const PriceCase PriceCases[] = {
+    {"18 %", 100.0, "18", true, R::None, "118.00"},
+    {"17 %", 100.0, "17", true, R::None, "117.00"},
+    {"18.5 %", 10.5, "18.5", true, R::None, "12.44"},
+    {"0 %", 12.2, "0", true, R::None, "12.20"},
+    {"VAT off", 100.0, "18", false, R::None, "100.00"},
+    {"a half cent after VAT rounds away from zero", 10.5, "17", true, R::None, "12.29"},
+    {"a product a hair below a half cent in binary", 1.15, "50", true, R::None, "1.73"},
+    {"whole: a half up", 2.5, "18", false, R::Whole, "3.00"},
+    {"whole: below a half down", 2.49, "18", false, R::Whole, "2.00"},
+    {"whole after VAT", 99.5, "18", true, R::Whole, "117.00"},
+    {"up to .90", 14.4378, "18", false, R::UpToNinety, "14.90"},
+    {"up to .90 across a whole", 116.9883, "18", false, R::UpToNinety, "117.90"},
+    {"already .90", 14.9, "18", false, R::UpToNinety, "14.90"},
+    {"a cent above .90", 14.91, "18", false, R::UpToNinety, "15.90"},
+    {"a whole amount", 15.0, "18", false, R::UpToNinety, "15.90"},
+    {"below one", 0.05, "18", false, R::UpToNinety, "0.90"},
+    {".90 after VAT", 10.0, "17", true, R::UpToNinety, "11.90"},
+    {"negative: VAT, cents only", -10.0, "18", true, R::UpToNinety, "-11.80"},
+    {"negative: a half cent", -10.5, "17", true, R::Whole, "-12.29"},
+    {"zero without a text", 0.0, "18", true, R::UpToNinety, "0.00"},
+    {"zero with a text", 0.0, "18", true, R::None, "missing", "לפי בקשה"},
+    {"missing without a text", QVariant(), "18", true, R::Whole, "0.00"},
+    {"missing with a text", QVariant(), "18", true, R::None, "missing", "לפי בקשה"},
+    {"very large", 1e20, "18", true, R::None, "118,000,000,000,000,000,000.00"},
+    {"fifteen digits", 123456789012.345, "17", true, R::None, "144,444,443,144.44"},
+    {"stored as text", QStringLiteral("12.5"), "18", true, R::None, "14.75"},
+    {"not a number", QStringLiteral("12a"), "18", true, R::None,
+     "fault: הערך \"12a\" במסד הנתונים של הקטלוג אינו מספר."},
+    {"an unreadable rate is 18 %", 100.0, "18,5", true, R::None, "118.00"},
+    {"the second line's own rules", 10.5, "17", true, R::None, "12.29", "", true},
+};
 
 // A whole page: one document, its tables, rows and cells all closed, ending as a page ends.
 void verifyWholePage(const QByteArray &page)
@@ -505,6 +556,60 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, expected);
         QCOMPARE(attributeFileReference(path), expected);
+    }
+
+    // The price a shop means: VAT added in decimal and rounded once, as each price line says.
+    void shownPrices_data() { test::addCaseRows(PriceCases); }
+    void shownPrices()
+    {
+        const PriceCase &c = test::fetchCase(PriceCases);
+        CatalogSettings settings;
+        settings.vatRate = QString::fromUtf8(c.rate);
+        settings.missingPriceText = QString::fromUtf8(c.missing);
+        settings.priceVat1 = c.vat;
+        settings.priceRounding1 = c.rounding;
+        settings.priceVat2 = !c.vat; // the other line's rules are its own
+        settings.priceRounding2 = PriceRounding::Whole;
+        const CatalogField &field = catalogField(c.secondLine ? 5 : 4);
+        if (c.secondLine) {
+            std::swap(settings.priceVat1, settings.priceVat2);
+            std::swap(settings.priceRounding1, settings.priceRounding2);
+        }
+        const Result<ShownPrice> price = PriceRules(settings).shown(field, c.stored);
+        QString shown;
+        if (!price)
+            shown = u"fault: "_qs + price.status().description();
+        else if (!price->amount)
+            shown = u"missing"_qs;
+        else
+            shown = formatAmount(*price->amount, Separators::ofSystem());
+        QCOMPARE(shown, QString::fromUtf8(c.expected));
+    }
+
+    // The web catalog's item anchors and addresses, as the site and other outputs point at them.
+    void itemAddresses()
+    {
+        QCOMPARE(itemAnchor(u"B-0009.a"_qs), u"p-B-0009.a"_qs);
+        QCOMPARE(itemAnchor(u"K 1/_#"_qs), u"p-K_201_2F_5F_23"_qs);
+        QCOMPARE(itemAnchor(u"כ1"_qs), u"p-_D7_9B1"_qs);
+        QCOMPARE(itemAnchor(QString()), u"p-"_qs);
+        QCOMPARE(itemAddress(u"https://shop.example/catalog"_qs, 3, u"A 1"_qs),
+                 u"https://shop.example/catalog/page-3.html#p-A_201"_qs);
+        QCOMPARE(itemAddress(u" https://shop.example/ "_qs, 1, u"A"_qs),
+                 u"https://shop.example/index.html#p-A"_qs);
+        QCOMPARE(itemAddress(QString(), 1, u"A"_qs), QString());
+    }
+
+    // A run replaces the stylesheet a run before it wrote; asked to keep one, it keeps it.
+    void stylesheetIsReplacedOnlyWhenAsked()
+    {
+        test::OutputContext output;
+        const QString css = m_root.filePath(u"tarnik.css"_qs);
+        test::writeFile(css, "kept");
+        QVERIFY(writeStylesheet(output.context, m_root.path(), false).isOk());
+        QCOMPARE(test::readFile(css), QByteArray("kept"));
+        QVERIFY(writeStylesheet(output.context, m_root.path(), true).isOk());
+        QVERIFY(test::readFile(css).contains("height:"));
     }
 
     // Format bytes that the editor does not offer (a stored file can hold them) write the first word.

@@ -1,6 +1,7 @@
 // The PDF writer read back with poppler's tools: the demo through `zorbin-cli pdf`, and small working
 // databases for fonts, the grid, alignment, right-to-left order, pictures, a stop and no items.
 #include "pdf/CatalogPdf.h"
+#include "pdf/SectionFiles.h"
 #include "testutil/FaultyFileSystem.h"
 #include "testutil/OutputContext.h"
 #include "testutil/TestFiles.h"
@@ -9,6 +10,9 @@
 
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -135,6 +139,64 @@ QString visualOrder(const QString &logical)
     return U_SUCCESS(error) ? visual.left(length) : QString();
 }
 
+// What qpdf --json tells of a PDF's navigation: its outline (titles, pages from 1), each page's
+// links (the page a link leads to, or the address it opens) and the document's language.
+struct Navigation
+{
+    QList<std::pair<QString, int>> outline;
+    QList<QVariantList> links;
+    QString language;
+};
+Navigation navigation(const QString &pdf)
+{
+    const QJsonObject json = QJsonDocument::fromJson(run(u"qpdf"_s, {u"--json"_s, pdf}).second).object();
+    const QJsonObject objects = json[u"qpdf"_s].toArray().at(1).toObject();
+    const auto value = [&objects](const QJsonValue &reference) {
+        return reference.isString() ? objects[u"obj:"_s + reference.toString()].toObject()[u"value"_s]
+                                    : reference;
+    };
+    Navigation found;
+    for (const QJsonValue entry : json[u"outlines"_s].toArray())
+        found.outline.append({entry[u"title"_s].toString(), entry[u"destpageposfrom1"_s].toInt()});
+    QHash<QString, int> pages;
+    for (const QJsonValue page : json[u"pages"_s].toArray())
+        pages.insert(page[u"object"_s].toString(), page[u"pageposfrom1"_s].toInt());
+    for (const QJsonValue page : json[u"pages"_s].toArray()) {
+        found.links << QVariantList();
+        for (const QJsonValue link : value(value(page[u"object"_s])[u"/Annots"_s]).toArray()) {
+            const QJsonValue annotation = value(link);
+            if (annotation[u"/Dest"_s].isArray())
+                found.links.last() << pages.value(annotation[u"/Dest"_s][0].toString());
+            else
+                found.links.last() << annotation[u"/A"_s][u"/URI"_s].toString().mid(2); // "u:" or "b:"
+        }
+    }
+    found.language =
+        value(value(objects[u"trailer"_s][u"value"_s][u"/Root"_s]))[u"/Lang"_s].toString().mid(2);
+    return found;
+}
+
+// The text of pages `first` to `last` (from 1).
+QString pageText(const QString &pdf, int first, int last)
+{
+    return QString::fromUtf8(
+        run(u"pdftotext"_s, {u"-f"_s, QString::number(first), u"-l"_s, QString::number(last), pdf, u"-"_s})
+            .second);
+}
+
+// A field of pdfinfo's report.
+QString pdfInfo(const QString &pdf, const QString &field)
+{
+    static const QRegularExpression line(u"^(\\w[\\w ]*):\\s*(.*)$"_s, QRegularExpression::MultilineOption);
+    for (auto match = line.globalMatch(QString::fromUtf8(run(u"pdfinfo"_s, {pdf}).second));
+         match.hasNext();) {
+        const auto found = match.next();
+        if (found.captured(1) == field)
+            return found.captured(2).trimmed();
+    }
+    return {};
+}
+
 bool near(QRgb a, QRgb b)
 {
     return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) < 100;
@@ -164,11 +226,13 @@ class PdfTest : public QObject
     QTemporaryDir m_folder;
     QString m_layout; // the layout catalog's PDF
     PdfWritten m_written;
+    QString m_demo; // the demo's PDF
 
     // Writes the rows as the PDF `pdf` on a grid of framed cells under a top and a bottom band:
-    // the settings' lines, or else the picture and the name.
+    // the settings' lines, or else the picture and the name; not in sections unless per section.
     Result<PdfWritten> write(OutputContext &out, const QString &pdf, const WorkRows &rows, int gridRows,
-                             int gridColumns)
+                             int gridColumns, bool perSection = false,
+                             PdfPictureQuality pictures = PdfPictureQuality::Print)
     {
         const QString database = pdf + u".db"_s;
         if (const Status made = makeWorkDatabase(database, rows); !made)
@@ -177,6 +241,7 @@ class PdfTest : public QObject
         settings.rows = gridRows;
         settings.columns = gridColumns;
         settings.frameItems = true;
+        settings.webSections = false;
         settings.topPercent = TopPercent;
         settings.bottomPercent = BottomPercent;
         settings.topTitle = u"קטלוג <b>בדיקה</b>"_s;
@@ -186,7 +251,12 @@ class PdfTest : public QObject
             settings.lines[0].field = 0;
             settings.lines[1].field = 2;
         }
-        const Result<PdfWritten> written = writePdfCatalog(out.context, {pdf, database, PdfPageSize::A4});
+        PdfRequest request;
+        request.file = pdf;
+        request.dbFile = database;
+        request.choices.perSection = perSection;
+        request.choices.pictures = pictures;
+        const Result<PdfWritten> written = writePdfCatalog(out.context, request);
         QFile::remove(database);
         return written;
     }
@@ -226,8 +296,10 @@ private Q_SLOTS:
         QCOMPARE(out.user.fillWidth, 0); // a run that ends puts the bar back
     }
 
-    // The demo's first page as pdftotext lays it out, against the text beside this test (after a
-    // deliberate change ZORBIN_UPDATE_GOLDEN=1 rewrites it: review the diff); its pictures; the page sizes.
+    // The demo's first section page (after the cover and the contents) as pdftotext lays it out,
+    // against the text beside this test (after a deliberate change ZORBIN_UPDATE_GOLDEN=1 rewrites
+    // it: review the diff), and without sections its first page as the catalog always had it; its
+    // pictures; the page sizes.
     void demoCatalog()
     {
         const auto cli = [](const QStringList &arguments) {
@@ -235,21 +307,143 @@ private Q_SLOTS:
                        QStringList{u"pdf"_s, u"--settings"_s, demoFolder() + u"/demo-settings.ini"_s} +
                            arguments);
         };
-        const QString pdf = m_folder.filePath(u"demo.pdf"_s), letter = m_folder.filePath(u"letter.pdf"_s);
+        const QString pdf = m_demo = m_folder.filePath(u"demo.pdf"_s),
+                      letter = m_folder.filePath(u"letter.pdf"_s);
         const auto [exitCode, out] = cli({u"--out"_s, pdf});
         QCOMPARE(exitCode, 0);
         QCOMPARE(QString::fromUtf8(out).trimmed(), QDir::toNativeSeparators(pdf));
-        const QByteArray text = run(u"pdftotext"_s, {u"-layout"_s, u"-l"_s, u"1"_s, pdf, u"-"_s}).second;
-        const QString expected = QStringLiteral(ZORBIN_SOURCE_DIR "/tests/pdf/demo-first-page.txt");
+        const QByteArray text =
+            run(u"pdftotext"_s, {u"-layout"_s, u"-f"_s, u"3"_s, u"-l"_s, u"3"_s, pdf, u"-"_s}).second;
+        const QString expected = QStringLiteral(ZORBIN_SOURCE_DIR "/tests/pdf/demo-section-page.txt");
         if (qEnvironmentVariableIsSet("ZORBIN_UPDATE_GOLDEN"))
             writeFile(expected, text);
         QCOMPARE(QString::fromUtf8(text), QString::fromUtf8(readFile(expected)));
+        const QString plainSettings = m_folder.filePath(u"plain.ini"_s),
+                      plain = m_folder.filePath(u"plain.pdf"_s);
+        writeFile(plainSettings, readFile(demoFolder() + u"/demo-settings.ini"_s)
+                                     .replace("[Params]\n", "[Params]\nWebSections=0\n"));
+        QCOMPARE(
+            run(QStringLiteral(ZORBIN_CLI), {u"pdf"_s, u"--settings"_s, plainSettings, u"--out"_s, plain})
+                .first,
+            0);
+        QCOMPARE(run(u"pdftotext"_s, {u"-layout"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, plain, u"-"_s}).second,
+                 readFile(QStringLiteral(ZORBIN_SOURCE_DIR "/tests/pdf/demo-first-page.txt")));
 
         QCOMPARE(drawnPictures(pdf).second.size(), 13); // the twelve pictures and the logo, each stored once
         QVERIFY(run(u"pdfinfo"_s, {pdf}).second.contains("595 x 842 pts (A4)"));
         QCOMPARE(cli({u"--out"_s, letter, u"--page-size"_s, u"letter"_s}).first, 0);
         QVERIFY(run(u"pdfinfo"_s, {letter}).second.contains("612 x 792 pts (letter)"));
         QCOMPARE(cli({u"--page-size"_s, u"a5"_s}).first, 2);
+        QCOMPARE(cli({u"--pictures"_s, u"film"_s}).first, 2);
+
+        // A file per sort group into a folder made for them, the pictures for the screen.
+        const QString folder = m_folder.filePath(u"demo-sections/made"_s), whole = folder + u"/zorbin.pdf"_s;
+        const auto [sectionsExit, printed] =
+            cli({u"--per-section"_s, u"--pictures"_s, u"screen"_s, u"--out"_s, folder});
+        QCOMPARE(sectionsExit, 0);
+        QCOMPARE(QString::fromUtf8(printed).trimmed(), QDir::toNativeSeparators(whole));
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), navigation(whole).outline.size() + 1);
+        QVERIFY(QFileInfo(whole).size() < QFileInfo(pdf).size());
+    }
+
+    // The demo in sections: a cover, the contents, each sort group from a new page under its heading
+    // and named in the top band; the outline and the contents' lines lead to the groups' first
+    // pages; the document's information and language.
+    void demoInSections()
+    {
+        QCOMPARE(pdfInfo(m_demo, u"Title"_s), u"קטלוג לדוגמה"_s);
+        QCOMPARE(pdfInfo(m_demo, u"Author"_s), u"בית וגן בע\"מ"_s);
+        QCOMPARE(pdfInfo(m_demo, u"Subject"_s), u"קטלוג פריטים"_s);
+        const Navigation found = navigation(m_demo);
+        QCOMPARE(found.language, u"he-IL"_s);
+        QVERIFY(pageText(m_demo, 1, 1).contains(u"קטלוג לדוגמה"_s));
+        QVERIFY(found.outline.size() > 2);
+        QCOMPARE(found.outline.first().second, 3); // after the cover and the contents
+        QVariantList firstPages;
+        const int pages = pdfInfo(m_demo, u"Pages"_s).toInt();
+        for (qsizetype n = 0; n < found.outline.size(); ++n) {
+            const auto [title, page] = found.outline.at(n);
+            firstPages << page;
+            QVERIFY(pageText(m_demo, 2, 2).contains(title));
+            const int next = n + 1 < found.outline.size() ? found.outline.at(n + 1).second : pages + 1;
+            QVERIFY2(next > page, qPrintable(title));
+            // The top band and the heading name it on its first page; the page before is another's.
+            QVERIFY2(pageText(m_demo, page, page).count(title) == 2, qPrintable(title));
+            QVERIFY2(n == 0 || !pageText(m_demo, page - 1, page - 1).contains(title), qPrintable(title));
+        }
+        QCOMPARE(found.links.at(1), firstPages); // the contents
+    }
+
+    // One file per sort group beside the whole catalog, named by its group (a character that file
+    // systems refuse replaced), each with a cover and its group's items; a group emptied loses its
+    // file at the next run, and nothing else in the folder is touched.
+    void sectionFiles()
+    {
+        const QString folder = m_folder.filePath(u"sections"_s);
+        QVERIFY(QDir().mkpath(folder));
+        WorkRows rows;
+        const QVariantList groups{1, 1, 3, 1, QVariant(), 2, 1, 3};
+        for (qsizetype n = 0; n < groups.size(); ++n)
+            rows.items << WorkItem{.key = u"K%1"_s.arg(n + 1), .sort = groups.at(n)};
+        rows.other[u"tItemSort"_s] = {{1, u"כלים"_s}, {2, u"א/ב"_s}, {3, QVariant()}};
+        const QMap<QString, QStringList> expected{{u"1 כלים.pdf"_s, {u"K1"_s, u"K2"_s, u"K4"_s, u"K7"_s}},
+                                                  {u"2 א_ב.pdf"_s, {u"K6"_s}},
+                                                  {u"3.pdf"_s, {u"K3"_s, u"K8"_s}},
+                                                  {u"ללא קבוצת מיון.pdf"_s, {u"K5"_s}}};
+        const QStringList others{u"notes.txt"_s, u"9 ישן.pdf"_s};
+        for (const QString &name : others)
+            writeFile(folder + u'/' + name);
+        const auto runOnce = [&] {
+            OutputContext out;
+            out.settings.lines[0].field = 1; // the key alone
+            return write(out, folder + u"/zorbin.pdf"_s, rows, 2, 1, true);
+        };
+        const Result<PdfWritten> written = runOnce();
+        QVERIFY2(written, qPrintable(written.status().description()));
+        QCOMPARE(written->sectionFiles.size(), expected.size());
+        static const QRegularExpression key(u"K\\d+"_s);
+        for (auto file = expected.cbegin(); file != expected.cend(); ++file) {
+            const QString pdf = folder + u'/' + file.key();
+            const int pages = pdfInfo(pdf, u"Pages"_s).toInt();
+            QCOMPARE(pages, 1 + (file.value().size() + 1) / 2); // the cover, two items a page
+            QStringList keys;
+            for (auto match = key.globalMatch(pageText(pdf, 2, pages)); match.hasNext();)
+                keys << match.next().captured();
+            keys.sort();
+            QCOMPARE(keys, file.value());
+            QCOMPARE(navigation(pdf).outline.size(), 1);
+        }
+        QCOMPARE(navigation(written->file).outline.size(), expected.size());
+
+        for (WorkItem &item : rows.items)
+            item.include = item.sort != 1;
+        QVERIFY(runOnce());
+        QStringList left = QDir(folder).entryList(QDir::Files);
+        left.removeOne(SectionRecordName);
+        QStringList wanted = QStringList(expected.keys()).mid(1) + others + QStringList{u"zorbin.pdf"_s};
+        wanted.sort();
+        left.sort();
+        QCOMPARE(left, wanted);
+    }
+
+    // For the screen, the pictures are decoded for 150 dpi and stored at JPEG quality 75: the
+    // photograph half as large as for print, which Qt stores at its own quality.
+    void picturesForTheScreen()
+    {
+        QList<QStringList> images;
+        for (const PdfPictureQuality quality : {PdfPictureQuality::Print, PdfPictureQuality::Screen}) {
+            OutputContext out;
+            const QString pdf = m_folder.filePath(u"quality%1.pdf"_s.arg(int(quality)));
+            QVERIFY(write(out, pdf, itemsWithPictures(Pictures), Rows, Columns, false, quality));
+            const QString prefix = m_folder.filePath(u"q%1"_s.arg(int(quality)));
+            QCOMPARE(run(u"pdfimages"_s, {u"-j"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, prefix}).first, 0);
+            images << QString::fromUtf8(
+                          run(u"identify"_s, {u"-format"_s, u"%w %h %Q"_s, prefix + u"-000.jpg"_s}).second)
+                          .split(u' ');
+        }
+        QCOMPARE(images.at(1).at(2), u"75"_s);
+        QVERIFY(images.at(0).at(2).toInt() > 75);
+        QVERIFY(qAbs(images.at(0).at(1).toInt() - 2 * images.at(1).at(1).toInt()) <= 2);
     }
 
     // Every face the lines name is there and embedded, and nothing but them and the fallback.
@@ -311,6 +505,31 @@ private Q_SLOTS:
                  qPrintable(u"no line reads %1; lines: %2"_s.arg(expected, seen.join(u" | "_s))));
     }
 
+    // The frames whole on the last page, its cells mostly empty: every line of the grid, the
+    // outer border too, dark at 49 points along it (rendered at two pixels a point).
+    void framesAreDrawnWhole()
+    {
+        const QString png = m_folder.filePath(u"frames"_s);
+        run(u"pdftoppm"_s, u"-r 144 -gray -png -singlefile -f 2 -l 2"_s.split(u' ') << m_layout << png);
+        const QImage page(png + u".png"_s);
+        QVERIFY(!page.isNull());
+        QList<QLineF> lines;
+        for (int row = 0; row <= Rows; ++row)
+            lines << QLineF(Margin, Top, Width - Margin, Top).translated(0, row * (Bottom - Top) / Rows);
+        for (int column = 0; column <= Columns; ++column)
+            lines << QLineF(Margin, Top, Margin, Bottom).translated(column * CellWidth, 0);
+        for (const QLineF &line : lines) {
+            const QPoint across = line.dx() == 0 ? QPoint(1, 0) : QPoint(0, 1);
+            for (int i = 1; i < 50; ++i) {
+                const QPointF at = line.pointAt(i / 50.0);
+                int darkest = 255;
+                for (int d = -3; d <= 3; ++d)
+                    darkest = std::min(darkest, qGray(page.pixel((at * 2).toPoint() + across * d)));
+                QVERIFY2(darkest < 200, qPrintable(u"at %1, %2"_s.arg(at.x()).arg(at.y())));
+            }
+        }
+    }
+
     // The photograph turned upright and scaled while decoding, the PNG's transparency on white,
     // the broken and the missing file an empty box; each picture decoded and stored once.
     void pictures()
@@ -362,6 +581,43 @@ private Q_SLOTS:
         }
     }
 
+    // With the web catalog's address each item's name links to its place there and a QR code beside
+    // it, read back from the page drawn at 150 dpi, says the same: the site's page of the item (six
+    // items a page, as on the PDF's grid) and its anchor, the key's other characters escaped.
+    // Without the address (the layout catalog), neither.
+    void itemsLeadToTheWebCatalog()
+    {
+        OutputContext out;
+        out.settings.siteAddress = u" https://shop.example/cat "_s;
+        WorkRows rows = itemsWithPictures(Pictures);
+        rows.items[1].key = u"K 1/א"_s;
+        const QString pdf = m_folder.filePath(u"site.pdf"_s);
+        QVERIFY(write(out, pdf, rows, Rows, Columns));
+        const QString image = m_folder.filePath(u"site"_s);
+        QCOMPARE(run(u"pdftoppm"_s, {u"-r"_s, u"150"_s, u"-png"_s, pdf, image}).first, 0);
+        const Navigation found = navigation(pdf);
+        for (int page = 1; page <= 2; ++page) {
+            QStringList expected;
+            for (int i = (page - 1) * Rows * Columns; i < std::min<int>(page * Rows * Columns, Items); ++i) {
+                const QString key = i == 1 ? u"K_201_2F_D7_90"_s : rows.items[i].key;
+                expected << u"https://shop.example/cat/%1#p-%2"_s.arg(
+                    page == 1 ? u"index.html"_s : u"page-2.html"_s, key);
+            }
+            QStringList read =
+                QString::fromUtf8(
+                    run(u"zbarimg"_s, {u"-q"_s, u"--raw"_s, image + u"-%1.png"_s.arg(page)}).second)
+                    .split(u'\n', Qt::SkipEmptyParts);
+            QStringList linked;
+            for (const QVariant &link : found.links.at(page - 1))
+                linked << link.toString();
+            for (QStringList *list : {&expected, &read, &linked})
+                list->sort();
+            QCOMPARE(read, expected);
+            QCOMPARE(linked, expected);
+        }
+        QCOMPARE(navigation(m_layout).links, QList<QVariantList>(m_written.pages));
+    }
+
     // Many distinct pictures, each shown twice, half the catalog apart, so that all are kept at
     // once: every one decoded and stored once, drawn from where it was kept (a cache that moved
     // its pictures as it grew drew freed memory).
@@ -385,37 +641,75 @@ private Q_SLOTS:
         QCOMPARE(objects.size(), 64);
     }
 
-    // A stop, a catalog without items, and a whole PDF that cannot take the older file's place
-    // keep the older file as it was and leave nothing else.
-    void olderFileStays_data()
+    // A stop, while the pages are drawn or while the files are finished, a catalog without items,
+    // a file the finishing cannot write and a whole file that cannot take the older one's place
+    // keep the older files (the catalog and a section's) as they were and leave nothing else; the
+    // catalog takes its place last, so when it cannot, the sections' files are already new (and
+    // whole).
+    void olderFilesStay_data()
     {
+        QTest::addColumn<int>("stopAt"); // the progress point that asks to stop; 0: none, -1: the last
         QTest::addColumn<bool>("items");
-        QTest::addColumn<bool>("stop");
-        QTest::newRow("stopped on page 5") << true << true;
-        QTest::newRow("no items") << false << false;
-        QTest::newRow("the file cannot take its place") << true << false;
+        QTest::addColumn<QString>("failing");  // a file that cannot be written
+        QTest::addColumn<QString>("unplaced"); // a file whose replacement cannot take its place
+        const QString catalog = u"catalog.pdf"_s, section = u"ללא קבוצת מיון.pdf"_s;
+        QTest::newRow("stopped on page 5") << 1 << true << QString() << QString();
+        QTest::newRow("stopped finishing the files") << -1 << true << QString() << QString();
+        QTest::newRow("no items") << 0 << false << QString() << QString();
+        QTest::newRow("a section's file cannot be written") << 0 << true << section << QString();
+        QTest::newRow("the catalog cannot take its place") << 0 << true << QString() << catalog;
+        QTest::newRow("a section's file cannot take its place") << 0 << true << QString() << section;
     }
-    void olderFileStays()
+    void olderFilesStay()
     {
+        QFETCH(int, stopAt);
         QFETCH(bool, items);
-        QFETCH(bool, stop);
+        QFETCH(QString, failing);
+        QFETCH(QString, unplaced);
         QTemporaryDir folder;
-        const QString pdf = folder.filePath(u"catalog.pdf"_s);
-        writeFile(pdf, "an older catalog");
+        const QString pdf = folder.filePath(u"catalog.pdf"_s),
+                      section = folder.filePath(u"ללא קבוצת מיון.pdf"_s);
         WorkRows rows = itemsWithPictures(Pictures);
         for (WorkItem &item : rows.items)
             item.include = items;
-        test::FaultyFileSystem files;
-        files.failingCommits << pdf;
-        OutputContext out(files);
-        out.user.onYield = [&] { out.state.stopRequested = stop; }; // at the fifth cell: a page an item
-        const Result<PdfWritten> written = write(out, pdf, rows, 1, 1);
-        QCOMPARE(bool(written), stop || !items);
-        QVERIFY(written ? written->file.isEmpty() && (written->finish == Finish::Stopped) == stop
-                        : written.status().description().contains(pdf));
+        // The run's outcome, its progress points and where it left the bar.
+        const auto runOnce = [&](int stopAtPoint) {
+            test::FaultyFileSystem files;
+            if (!failing.isEmpty())
+                files.failingPaths << folder.filePath(failing);
+            if (!unplaced.isEmpty())
+                files.failingCommits << folder.filePath(unplaced);
+            OutputContext out(files);
+            int points = 0;
+            out.user.onYield = [&] { out.state.stopRequested = ++points == stopAtPoint; };
+            const Result<PdfWritten> written = write(out, pdf, rows, 1, 1, true);
+            return std::tuple(written, points, out.user.fillWidth);
+        };
+        if (stopAt < 0) {
+            const auto [written, points, bar] = runOnce(0);
+            QVERIFY(written);
+            stopAt = points;
+            QFile::remove(pdf);
+            for (const QString &file : written->sectionFiles)
+                QFile::remove(file);
+            QFile::remove(folder.filePath(SectionRecordName));
+        }
+        writeFile(pdf, "an older catalog");
+        writeFile(section, "an older section");
+        const auto [written, points, bar] = runOnce(stopAt);
+        const bool fails = !failing.isEmpty() || !unplaced.isEmpty();
+        QCOMPARE(bool(written), !fails);
+        QVERIFY(written ? written->file.isEmpty() && (written->finish == Finish::Stopped) == (stopAt != 0)
+                        : written.status().description().contains(failing + unplaced));
         QCOMPARE(readFile(pdf), QByteArray("an older catalog"));
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"catalog.pdf"_s});
-        QCOMPARE(out.user.fillWidth > 0, items); // the bar stays where the run stopped or failed
+        if (unplaced == u"catalog.pdf"_s)
+            QCOMPARE(pdfInfo(section, u"Pages"_s), u"9"_s); // the cover and an item a page
+        else
+            QCOMPARE(readFile(section), QByteArray("an older section"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({u"catalog.pdf"_s, u"ללא קבוצת מיון.pdf"_s}));
+        QCOMPARE(bar > 0, items); // the bar stays where the run stopped or failed
+        Q_UNUSED(points);
     }
 };
 

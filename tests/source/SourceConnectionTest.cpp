@@ -229,15 +229,17 @@ private Q_SLOTS:
     }
 
     // A connection that fails says why in the driver's words, and how to register a driver only
-    // when the one it names is not registered.
+    // when the one it names is not registered: not for a driver given by its library's path, nor
+    // for a connection without a driver.
     void failsWithTheDriversOwnText_data()
     {
         QTest::addColumn<QByteArray>("content"); // of the file company.mdb; empty: no such file
         QTest::addColumn<QString>("connection"); // null: to company.mdb
         QTest::addColumn<QString>("expected");   // "%1": the file's path
+        QTest::addColumn<bool>("howToRegister");
         const auto row = [](const char *name, const QByteArray &content, const QString &connection,
-                            const QString &expected) {
-            QTest::newRow(name) << content << connection << expected;
+                            const QString &expected, bool howToRegister = false) {
+            QTest::newRow(name) << content << connection << expected << howToRegister;
         };
         if (m_group == "main") {
             const QString unknown = u"\"%1\" אינו בסיס נתונים מוכר"_s;
@@ -249,7 +251,13 @@ private Q_SLOTS:
             row("no connection type", {}, u""_s, u"סוג בסיס הנתונים"_s);
             row("another provider", {}, u"Provider=Other.1;Data Source=x"_s, u"\"Other.1\""_s);
             row("a driver that is not registered", {},
-                u"driver={Zorbin No Such Driver};server=127.0.0.1;uid=sa;pwd=;database=x"_s, u"[unixODBC]"_s);
+                u"driver={Zorbin No Such Driver};server=127.0.0.1;uid=sa;pwd=;database=x"_s, u"[unixODBC]"_s,
+                true);
+            row("a driver by its path", {}, u"driver=/nonexistent/libzorbin.so;database=x"_s,
+                u"[unixODBC]"_s);
+            row("a driver by a Windows path", {}, u"driver={C:\\zorbin\\odbc.dll};database=x"_s,
+                u"[unixODBC]"_s);
+            row("no driver", {}, u"DSN=Zorbin No Such Source"_s, u"[unixODBC]"_s);
             row("a registered driver", {}, u"driver={SQLite3};database=/nonexistent/folder/x.db"_s, {});
         } else if (m_group == "sqlite-odbc") {
             ConnectionParams noFolder = server(ConnectionKind::Odbc, u"sa"_s, {});
@@ -258,7 +266,7 @@ private Q_SLOTS:
             // This group's registry has no mdbtools driver for the Jet file.
             row("a Jet file without its driver", {},
                 buildConnectionString(fileConnection(jetFile(u"nwind.mdb"_s))),
-                u"[unixODBC][Driver Manager]Can't open lib 'MDBTools'"_s);
+                u"[unixODBC][Driver Manager]Can't open lib 'MDBTools'"_s, true);
         } else {
             const QString wrong =
                 buildConnectionString(server(ConnectionKind::Odbc, m_server[u"user"_s], u"wrong"_s));
@@ -271,6 +279,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(QString, connection);
         QFETCH(QString, expected);
+        QFETCH(bool, howToRegister);
         const QString path = m_folder.filePath(u"company.mdb"_s);
         QFile::remove(path);
         if (!content.isEmpty())
@@ -286,8 +295,7 @@ private Q_SLOTS:
         const QString text = opened.status().description();
         QVERIFY2(!text.isEmpty() && text.contains(QString(expected).replace(u"%1"_s, path)),
                  qPrintable(text));
-        // Where the driver manager cannot find the driver, the fault says how to register it.
-        QCOMPARE(text.contains(u"odbcinst.ini"_s), expected.startsWith(u"[unixODBC]"_s));
+        QCOMPARE(text.contains(u"odbcinst.ini"_s), howToRegister);
     }
 
     void readsTheSampleFiles_data() { addCaseRows(Samples); }

@@ -53,15 +53,30 @@ public:
 
     Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &request) override
     {
-        record(context, QStringLiteral("writePdfCatalog(%1,%2)").arg(request.file, request.dbFile));
-        return PdfWritten{whole(context, request.file), 1, 0, 0};
+        record(
+            context,
+            QStringLiteral("writePdfCatalog(%1,%2,%3,%4)")
+                .arg(request.file, request.dbFile)
+                .arg(request.choices.pictures == PdfPictureQuality::Screen ? QStringLiteral("screen")
+                                                                           : QStringLiteral("print"))
+                .arg(request.choices.perSection ? QStringLiteral("per section") : QStringLiteral("whole")));
+        return PdfWritten{whole(context, request.file), 1, 0, 0, {}};
     }
-    Result<Written> writeWebCatalog(RunContext &context, const SiteRequest &request) override
+    Result<SiteWritten> writeWebCatalog(RunContext &context, const SiteRequest &request) override
     {
         record(context, QStringLiteral("writeWebCatalog(%1,%2,%3)")
                             .arg(request.folder, request.dbFile)
                             .arg(request.sections));
-        return whole(context, request.folder + QStringLiteral("/index.html"));
+        return SiteWritten{whole(context, request.folder + QStringLiteral("/index.html"))};
+    }
+
+    PublishResult publishCatalog(RunContext &context, const PublishRequest &request) override
+    {
+        record(context, QStringLiteral("publishCatalog(%1,%2,%3)")
+                            .arg(request.siteFolder, request.pdf, request.trustedHostKey));
+        if (!publishResults.isEmpty())
+            return publishResults.takeFirst();
+        return {Status::ok(), {{}, {}, 0, finishOf(context)}, {}};
     }
 
     // The calls without their arguments, e.g. "writeStylesheet".
@@ -80,6 +95,7 @@ public:
     Status pagesResult;
     Status cssResult;
     Status listResult;
+    QList<PublishResult> publishResults; // the publishing runs' results, in turn; then success
     // Stage name (e.g. "runCollection") -> what happens inside it.
     std::function<void(const QString &stage)> during;
     // What a stop request looked like when each stage began.

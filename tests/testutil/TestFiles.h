@@ -23,6 +23,19 @@ inline QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A page written in windows-1255 as text, as far as tests read it: ASCII and the Hebrew
+// letters (0xE0 to 0xFA); any other byte stays a Latin-1 character.
+inline QString fromWindows1255(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto code = static_cast<uchar>(byte);
+        text += code >= 0xE0 && code <= 0xFA ? QChar(0x05D0 + code - 0xE0) : QChar(QLatin1Char(byte));
+    }
+    return text;
+}
+
 // The folder of the demo database built with the project (the build tree's demo folder).
 inline QString demoFolder()
 {

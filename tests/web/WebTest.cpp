@@ -1,5 +1,6 @@
 // The web catalog: thumbnails and their cache, the item spool, and whole runs of the site writer on
 // a small working database: what the pages hold and refer to, what a stop, a failure, no items leave.
+#include "output/ItemAddress.h"
 #include "testutil/FaultyFileSystem.h"
 #include "testutil/OutputContext.h"
 #include "testutil/Pictures.h"
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 using namespace zorbin;
 using namespace zorbin::test;
@@ -62,7 +64,7 @@ class WebTest : public QObject
 
     QString site() const { return m_dir.filePath(u"site"_s); }
 
-    Result<Written> write(SiteRun &run, bool sections = true, const QString &db = {})
+    Result<SiteWritten> write(SiteRun &run, bool sections = true, const QString &db = {})
     {
         return writeWebCatalog(run.context, SiteRequest{site(), db.isEmpty() ? m_db : db, sections});
     }
@@ -219,6 +221,10 @@ private Q_SLOTS:
                  key.globalMatch(QString::fromUtf8(files.value(site::pageFileName(page)))))
                 onPage << match.captured(1);
             pages << onPage.join(u' ');
+            // The first page bears the catalog's title alone, the others their number too.
+            const QString title = u"<title>%1%2</title>"_s.arg(run.settings.topTitle,
+                                                               page > 1 ? u" - עמוד %1"_s.arg(page) : u""_s);
+            QVERIFY2(files.value(site::pageFileName(page)).contains(title.toUtf8()), qPrintable(title));
         }
         QCOMPARE(pages.join(u" | "_s), keys);
         const QByteArray all = files.values().join();
@@ -238,10 +244,100 @@ private Q_SLOTS:
         const QRegularExpression address(u"(?:src|href|srcset)=\"([^\"]*)\""_s);
         for (const auto &match : address.globalMatch(QString::fromUtf8(all))) {
             for (const QString &part : match.captured(1).split(u", "_s)) {
-                const QString target = part.section(u' ', 0, 0).section(u'#', 0, 0);
+                const QString target = part.section(u' ', 0, 0).section(u'#', 0, 0).section(u'?', 0, 0);
                 QVERIFY2(target.isEmpty() || files.contains(target), qPrintable(part));
             }
         }
+    }
+
+    // With the site's address: the feed holds an entry per item with a price above 0 in a currency
+    // it knows, the price as the page shows it (here with 17 % VAT), in site order, each with every field the
+    // shopping catalogs ask for; the pages have absolute preview tags, favicons from the logo, and link to
+    // the feed.
+    void productFeedAndSharing()
+    {
+        const struct
+        {
+            const char *key;
+            QVariant price, coin;
+            const char *feedPrice; // null: left out
+        } Items[] = {
+            {"F1", 1234.5, u"ש\"ח"_s, "1444.37 ILS"},
+            {"F2", 10, u"₪"_s, "11.70 ILS"},
+            {"F3", 0.5, u" $ "_s, "0.59 USD"},
+            {"F4", 99.999, u"€"_s, "117.00 EUR"},
+            {"F5", 10, u"DM"_s, nullptr},
+            {"F6", 0, u"ש\"ח"_s, nullptr},
+            {"F7", {}, u"ש\"ח"_s, nullptr},
+            {"F8", -5, u"$"_s, nullptr},
+            {"F9", 10, u"?"_s, nullptr},
+        };
+        test::WorkRows rows;
+        const QString photo = m_dir.filePath(u"photo.jpg"_s);
+        for (const auto &item : Items)
+            rows.items << test::WorkItem{.key = QLatin1String(item.key),
+                                         .name = u"שם <"_s + QLatin1String(item.key),
+                                         .price = item.price,
+                                         .coin = item.coin,
+                                         .picture = photo};
+        rows.items[1].picture = u"?"_s;
+        rows.other[u"tExtraNote1"_s] = {{u"F1"_s, u"עץ & בד\x01"_s}};
+        const QString db = m_dir.filePath(u"feed.db"_s);
+        QVERIFY(test::makeWorkDatabase(db, rows));
+        QDir(site()).removeRecursively();
+        SiteRun run;
+        run.settings.lines[4].field = 7;
+        run.settings.siteAddress = u"https://shop.example/cat"_s;
+        run.settings.priceVat1 = true;
+        run.settings.vatRate = u"17"_s;
+        run.settings.missingPriceText = u"לפי הזמנה"_s; // F6 and F7
+        run.settings.logo = photo;
+        const auto written = write(run, false, db);
+        QVERIFY(written);
+        QCOMPARE(written->leftOutOfFeed, 5);
+
+        QFile file(site() + u"/feed.xml"_s);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader feed(&file);
+        QList<QMap<QString, QString>> entries;
+        QMap<QString, QString> prices; // by key
+        for (const auto &item : Items) {
+            if (item.feedPrice)
+                prices.insert(QLatin1String(item.key), QLatin1String(item.feedPrice));
+        }
+        while (!feed.atEnd()) {
+            if (feed.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (feed.name() == "item"_L1)
+                entries.append(QMap<QString, QString>());
+            else if (feed.namespaceUri() == "http://base.google.com/ns/1.0"_L1 && !entries.isEmpty())
+                entries.last().insert(feed.name().toString(), feed.readElementText());
+        }
+        QVERIFY2(!feed.hasError(), qPrintable(feed.errorString()));
+        const QStringList expected = prices.keys();
+        QCOMPARE(entries.size(), expected.size());
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const QMap<QString, QString> &entry = entries[i];
+            const QString key = expected[i];
+            QCOMPARE(entry.value(u"id"_s), key);
+            QCOMPARE(entry.value(u"title"_s), u"שם <"_s + key);
+            QCOMPARE(entry.value(u"description"_s), key == "F1"_L1 ? u"עץ & בד"_s : u"שם <"_s + key);
+            QCOMPARE(entry.value(u"link"_s), itemAddress(u"https://shop.example/cat/"_s, i / 2 + 1, key));
+            QCOMPARE(entry.contains(u"image_link"_s), key != "F2"_L1);
+            if (key != "F2"_L1)
+                QVERIFY(entry.value(u"image_link"_s).startsWith("https://shop.example/cat/pictures/"_L1));
+            QCOMPARE(entry.value(u"availability"_s), u"in stock"_s);
+            QCOMPARE(entry.value(u"condition"_s), u"new"_s);
+            QCOMPARE(entry.value(u"price"_s), prices.value(key));
+        }
+        const QByteArray page = test::readFile(site() + u"/page-2.html"_s);
+        QVERIFY(page.contains("<meta property=\"og:url\" content=\"https://shop.example/cat/page-2.html\">"));
+        QVERIFY(page.contains("<a href=\"feed.xml\" type=\"application/rss+xml\">"));
+        const QRegularExpression icon(
+            u"<link rel=\"icon\" type=\"image/png\" sizes=\"32x32\" href=\"(pictures/[^\"]+)\">"_s);
+        const QString small = icon.match(QString::fromUtf8(page)).captured(1);
+        QCOMPARE(QImage(site() + u'/' + small).size(), QSize(32, 32));
+        QVERIFY(page.contains("id=\"p-F3\""));
     }
 
     // A stop, a page that cannot be written and one that cannot take its place each leave the

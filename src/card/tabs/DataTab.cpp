@@ -84,7 +84,29 @@ QWidget *DataTab::buildPrices()
     addSwitchedChoice(grid, 1, m_context.binder, QStringLiteral("ChkUsePriceField2"),
                       QStringLiteral("מחיר 2:"), QStringLiteral("UsePriceField2"),
                       QStringLiteral("cmbPriceField2"), settings.priceList2);
-    grid->setColumnStretch(2, 1);
+    for (int line : {1, 2}) {
+        const QString n = QString::number(line);
+        auto *vat = named<QCheckBox>(QStringLiteral("chkPriceVat") + n, QStringLiteral("כולל מע\"מ"), group);
+        auto *rounding = named<QComboBox>(QStringLiteral("cmbPriceRound") + n, group);
+        m_context.binder.check(vat, QStringLiteral("PriceVat") + n);
+        m_context.binder.choice(rounding, QStringLiteral("PriceRound") + n,
+                                {QStringLiteral("ללא עיגול"), QStringLiteral("לסכום שלם"),
+                                 QStringLiteral("כלפי מעלה לסיומת 90")});
+        vat->setAccessibleName(QStringLiteral("מחיר %1 כולל מע\"מ").arg(line));
+        rounding->setAccessibleName(QStringLiteral("עיגול מחיר %1").arg(line));
+        grid->addWidget(vat, line - 1, 2);
+        grid->addWidget(rounding, line - 1, 3);
+    }
+    auto *rate = named<QLineEdit>(QStringLiteral("txtVatRate"), group);
+    auto *missing = named<QLineEdit>(QStringLiteral("txtMissingPriceText"), group);
+    m_context.binder.text(rate, QStringLiteral("VatRate"), 6);
+    m_context.binder.text(missing, QStringLiteral("MissingPriceText"));
+    tabs::fitToCharacters(rate, 6, QLatin1Char('0'));
+    tabs::showLeftToRight(rate);
+    tabs::addFieldRow(grid, 2, QStringLiteral("שיעור מע\"מ (%):"), rate, nullptr,
+                      Qt::AlignRight | Qt::AlignAbsolute);
+    tabs::addFieldRow(grid, 3, QStringLiteral("טקסט למחיר חסר:"), missing);
+    grid->setColumnStretch(4, 1);
     return group;
 }
 

@@ -3,6 +3,7 @@
 #include "card/CardContext.h"
 #include "card/FileChooser.h"
 #include "card/SettingsBinder.h"
+#include "card/tabs/PublishGroup.h"
 #include "card/tabs/TabBuilding.h"
 #include "control/CatalogControl.h"
 
@@ -33,6 +34,8 @@ TitlesTab::TitlesTab(CardContext &context, QWidget *parent) : QWidget(parent), m
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(buildTitles());
     layout->addWidget(buildBands());
+    layout->addWidget(buildSite());
+    layout->addWidget(buildPublishGroup(m_context, this));
     layout->addStretch();
 }
 
@@ -71,9 +74,16 @@ QWidget *TitlesTab::buildTitles()
     tabs::addFieldRow(grid, 2, QStringLiteral("כותרת תחתונה:"), bottom);
     tabs::addFieldRow(grid, 3, QStringLiteral("סמל (לוגו):"), m_logoBox, logo);
     auto *sections = named<QCheckBox>(QStringLiteral("chkWebSections"),
-                                      QStringLiteral("באתר: הפריטים בחלוקה לפי קבוצות מיון"), group);
+                                      QStringLiteral("באתר וב-PDF: הפריטים בחלוקה לפי קבוצות מיון"), group);
     bind.check(sections, QStringLiteral("WebSections"));
     grid->addWidget(sections, 4, 1);
+    // The cover opens a PDF in sections only.
+    auto *cover = named<QCheckBox>(QStringLiteral("chkPdfCover"), QStringLiteral("עמוד שער"), group);
+    cover->setToolTip(QStringLiteral("ב-PDF בחלוקה לקבוצות: עמוד שער עם הסמל, הכותרות והתאריך"));
+    bind.check(cover, QStringLiteral("PdfCover"));
+    cover->setEnabled(sections->isChecked());
+    connect(sections, &QCheckBox::toggled, cover, &QWidget::setEnabled);
+    grid->addWidget(cover, 5, 1);
     grid->setColumnStretch(1, 1);
     return group;
 }
@@ -92,6 +102,33 @@ QWidget *TitlesTab::buildBands()
     tabs::addFieldRow(grid, 1, QStringLiteral("גובה הכותרת התחתונה:"), bottom);
     grid->addWidget(new QLabel(QStringLiteral("אחוז מהעמוד"), group), 1, 2);
     grid->setColumnStretch(3, 1);
+    return group;
+}
+
+QWidget *TitlesTab::buildSite()
+{
+    SettingsBinder &bind = m_context.binder;
+    auto *group = new QGroupBox(QStringLiteral("אתר והזמנות"), this);
+    auto *phone = named<QLineEdit>(QStringLiteral("txtOrderPhone"), group);
+    auto *email = named<QLineEdit>(QStringLiteral("txtOrderEmail"), group);
+    auto *address = named<QLineEdit>(QStringLiteral("txtSiteAddress"), group);
+    auto *description = named<QLineEdit>(QStringLiteral("txtSiteDescription"), group);
+    bind.text(phone, QStringLiteral("OrderPhone"));
+    bind.text(email, QStringLiteral("OrderEmail"));
+    bind.text(address, QStringLiteral("SiteAddress"));
+    bind.text(description, QStringLiteral("SiteDescription"));
+    for (QLineEdit *box : {phone, email, address})
+        tabs::showLeftToRight(box);
+    phone->setPlaceholderText(QStringLiteral("050-1234567"));
+    address->setPlaceholderText(QStringLiteral("https://"));
+    address->setToolTip(QStringLiteral("הכתובת שבה יעמוד האתר; ב-PDF כל פריט מקבל קוד QR וקישור אליו בה"));
+
+    auto *grid = new QGridLayout(group);
+    tabs::addFieldRow(grid, 0, QStringLiteral("טלפון להזמנות:"), phone);
+    tabs::addFieldRow(grid, 1, QStringLiteral("דואר אלקטרוני להזמנות:"), email);
+    tabs::addFieldRow(grid, 2, QStringLiteral("כתובת האתר:"), address);
+    tabs::addFieldRow(grid, 3, QStringLiteral("תיאור האתר:"), description);
+    grid->setColumnStretch(1, 1);
     return group;
 }
 

@@ -10,7 +10,9 @@ namespace zorbin {
 struct CardContext;
 
 // The page titles tab ("כותרות לעמוד"): the top, secondary and bottom titles, the logo file
-// with its chooser (`imgLogo`), and the heights of the top and bottom bands.
+// with its chooser (`imgLogo`), the heights of the top and bottom bands, the web catalog's order
+// contacts, address and description ("אתר והזמנות"), and where the catalog is published
+// (PublishGroup.h).
 class TitlesTab : public QWidget
 {
     Q_OBJECT
@@ -26,6 +28,7 @@ public:
 private:
     QWidget *buildTitles();
     QWidget *buildBands();
+    QWidget *buildSite();
     void showLogo();
 
     CardContext &m_context;
