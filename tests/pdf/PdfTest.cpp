@@ -581,6 +581,29 @@ private Q_SLOTS:
         }
     }
 
+    // The picture above three text lines leaves them room: every line stays in its item's cell,
+    // a tall photograph too.
+    void linesUnderThePictureStayInTheirCell()
+    {
+        OutputContext out;
+        out.settings.lines[0].field = 0;
+        for (int line = 1; line <= 3; ++line)
+            out.settings.lines[static_cast<std::size_t>(line)].field = 1; // the key
+        const QString pdf = m_folder.filePath(u"under.pdf"_s);
+        QVERIFY(write(out, pdf, itemsWithPictures(Pictures), Rows, Columns));
+        const double cellHeight = (Bottom - Top) / Rows;
+        int seen = 0;
+        for (const Word &word : pdfWords(pdf).constFirst()) {
+            if (!word.text.startsWith(u'P'))
+                continue;
+            const int row = word.text.mid(1).toInt() / Columns;
+            QVERIFY2(word.yMin >= Top + row * cellHeight && word.yMax <= Top + (row + 1) * cellHeight,
+                     qPrintable(u"%1 at %2 to %3"_s.arg(word.text).arg(word.yMin).arg(word.yMax)));
+            ++seen;
+        }
+        QCOMPARE(seen, Rows * Columns * 3);
+    }
+
     // With the web catalog's address each item's name links to its place there and a QR code beside
     // it, read back from the page drawn at 150 dpi, says the same: the site's page of the item (six
     // items a page, as on the PDF's grid) and its anchor, the key's other characters escaped.

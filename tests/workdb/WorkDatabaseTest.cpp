@@ -156,6 +156,19 @@ private Q_SLOTS:
         }
     }
 
+    // The engine hands the comparison texts inside its pages, not ended by a zero: what follows a
+    // text's length is another value. Texts equal but for an ignorable mark (the right-to-left
+    // mark, which ICU passes over) are ordered by their lengths, whatever bytes follow the shorter.
+    void comparisonReadsOnlyTheGivenLengths()
+    {
+        const HebrewCollator collator;
+        const QByteArray page = "abc\xef\xbf\xbf" "abc\xe2\x80\x8f";
+        const QByteArrayView shorter(page.constData(), 3);
+        const QByteArrayView marked(page.constData() + 6, 6);
+        QCOMPARE(collator.compare(shorter, marked), -1);
+        QCOMPARE(collator.compare(marked, shorter), 1);
+    }
+
     // Numbers stay numbers (an unsigned beyond the engine's whole numbers is a floating-point
     // number), texts are stored whole, encoded or not, and a Null stays Null; a key held already
     // is refused as such.
