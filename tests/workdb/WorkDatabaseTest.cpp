@@ -162,7 +162,8 @@ private Q_SLOTS:
     void comparisonReadsOnlyTheGivenLengths()
     {
         const HebrewCollator collator;
-        const QByteArray page = "abc\xef\xbf\xbf" "abc\xe2\x80\x8f";
+        const QByteArray page = "abc\xef\xbf\xbf"
+                                "abc\xe2\x80\x8f";
         const QByteArrayView shorter(page.constData(), 3);
         const QByteArrayView marked(page.constData() + 6, 6);
         QCOMPARE(collator.compare(shorter, marked), -1);
