@@ -285,6 +285,10 @@ private Q_SLOTS:
         QCOMPARE(after[u"stored"_s][u"lines"_s].toArray(),
                  (QJsonArray{QJsonArray{items[0][u"key"_s], 3}, QJsonArray{items[2][u"key"_s], 1}}));
         QCOMPARE(findings[u"afterZero"_s].toString(), u"1"_s); // a quantity of 0 takes the line out
+        // The last line removed: the panel says it is empty and offers nothing to send.
+        QCOMPARE(
+            findings[u"emptied"_s].toObject(),
+            (QJsonObject{{u"count"_s, u"0"_s}, {u"empty"_s, false}, {u"table"_s, true}, {u"send"_s, true}}));
         const auto decoded = [](const QString &text) { return QUrl::fromPercentEncoding(text.toLatin1()); };
         const QString whatsApp = after[u"whatsApp"_s].toString(),
                       prefix = u"https://wa.me/972501234567?text="_s;

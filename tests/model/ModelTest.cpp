@@ -159,6 +159,9 @@ const struct
     {"letters", "050-CALL-NOW", nullptr},
     {"no leading 0, + or 00", "972501234567", nullptr},
     {"too short", "050-123", nullptr},
+    {"six digits", "+123456", nullptr},
+    {"seven digits, the fewest", "+1234567", "1234567"},
+    {"fifteen digits, the most", "+123456789012345", "123456789012345"},
     {"country code 0", "+0501234567", nullptr},
     {"too long", "+1234567890123456", nullptr},
 };

@@ -407,6 +407,25 @@ private Q_SLOTS:
         QVERIFY(!source.next() && source.readFailure());
     }
 
+    // Columns are found by name as Qt's driver names them: the last part after a dot, without
+    // double quotes, letter case aside.
+    void columnsAreFoundAsQtsDriverNamesThem()
+    {
+        if (m_odbc)
+            QSKIP("an ODBC connection is read through Qt's SQL layer");
+        const SourceReadAhead::Shaper both = [](std::span<const SourceValue> read, std::span<WorkValue> row) {
+            row[0] = read[0].toWorkValue(true);
+            row[1] = read[1].toWorkValue(true);
+        };
+        SourceReadAhead source(buildConnectionString(connectionTo(m_manyRows)),
+                               u"SELECT 'k' AS \"Items.ItemKey\", 'n' AS \"\"\"ItemName\"\"\""_s,
+                               {u"itemkey"_s, u"ITEMNAME"_s}, false, 2, both);
+        QVERIFY(source.waitUntilRunning());
+        QVERIFY(source.next());
+        QCOMPARE(source.row()[0].toText(), u"k"_s);
+        QCOMPARE(source.row()[1].toText(), u"n"_s);
+    }
+
     // Far more rows than are held ahead: the reader waits for room until it is stopped.
     void stoppingEarlyReleasesTheReader()
     {
