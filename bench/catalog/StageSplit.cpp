@@ -61,16 +61,18 @@ public:
     {
         return timed(m_split.collection, [&] { return m_stages->runCollection(context); });
     }
-    Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder,
-                                const QString &dbFile) override
+    Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder, const QString &dbFile,
+                                KeptCatalogRows &kept) override
     {
-        return timed(m_split.pictures, [&] { return m_stages->copyPictures(context, imagesFolder, dbFile); });
+        return timed(m_split.pictures,
+                     [&] { return m_stages->copyPictures(context, imagesFolder, dbFile, kept); });
     }
     Result<Written> writeCatalogPages(RunContext &context, const QString &pagePrefix, const QString &dbFile,
-                                      const QString &imagesFolder) override
+                                      const QString &imagesFolder, KeptCatalogRows &kept) override
     {
-        return timed(m_split.pages,
-                     [&] { return m_stages->writeCatalogPages(context, pagePrefix, dbFile, imagesFolder); });
+        return timed(m_split.pages, [&] {
+            return m_stages->writeCatalogPages(context, pagePrefix, dbFile, imagesFolder, kept);
+        });
     }
     Status writeStylesheet(RunContext &context, const QString &outputFolder, bool replace) override
     {

@@ -4,6 +4,7 @@
 #include "model/GridSize.h"
 #include "model/UserPort.h"
 #include "model/VatRate.h"
+#include "output/CatalogRows.h"
 #include "output/OutputFolder.h"
 #include "platform/FileSystem.h"
 #include "workdb/WorkDatabasePath.h"
@@ -207,15 +208,16 @@ RunOutcome CatalogControl::writeCatalog(RunOutcome outcome)
     if (const Status cleaned = cleanCatalogOutput(m_files, folder); !cleaned)
         return fail(cleaned);
     const QString images = imagesFolderOf(folder);
+    KeptCatalogRows kept; // the rows the picture copying reads serve the pages
     if (m_settings.pageSplit == PageSplit::FilePerPage) {
         // A stop here leaves the pages to end at their first progress point.
-        const Result<Finish> copied = m_stages->copyPictures(m_context, images, m_state.workDatabase);
+        const Result<Finish> copied = m_stages->copyPictures(m_context, images, m_state.workDatabase, kept);
         if (!copied)
             return fail(copied.status());
         note(copied.value(), outcome);
     }
     const Result<Written> pages =
-        m_stages->writeCatalogPages(m_context, folder + PagePrefixName, m_state.workDatabase, images);
+        m_stages->writeCatalogPages(m_context, folder + PagePrefixName, m_state.workDatabase, images, kept);
     if (!pages)
         return fail(pages.status());
     if (const Status styled = m_stages->writeStylesheet(m_context, folder, true); !styled)

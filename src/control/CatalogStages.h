@@ -12,6 +12,7 @@
 namespace zorbin {
 
 struct RunContext;
+class KeptCatalogRows;
 
 // The stages that the control's start-up and runs call, in the order the runs need them. The
 // control decides when each runs, with which arguments, and what a failure means for the run;
@@ -29,12 +30,14 @@ public:
 
     // The collection run (CollectionRun.h).
     virtual Result<CollectionReport> runCollection(RunContext &context) = 0;
-    // Copies the logo and the catalog's pictures into the images folder (file-per-page mode).
+    // Copies the logo and the catalog's pictures into the images folder (file-per-page mode),
+    // leaving the catalog's rows in `kept` for the pages.
     virtual Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder,
-                                        const QString &dbFile) = 0;
+                                        const QString &dbFile, KeptCatalogRows &kept) = 0;
     // Writes the pages (CatalogPages.h): the first page, or none when there are no items.
     virtual Result<Written> writeCatalogPages(RunContext &context, const QString &pagePrefix,
-                                              const QString &dbFile, const QString &imagesFolder) = 0;
+                                              const QString &dbFile, const QString &imagesFolder,
+                                              KeptCatalogRows &kept) = 0;
     virtual Status writeStylesheet(RunContext &context, const QString &outputFolder, bool replace) = 0;
     virtual Result<Finish> writeItemList(RunContext &context, const QString &fileName,
                                          const QString &dbFile) = 0;

@@ -32,15 +32,15 @@ public:
     {
         return zorbin::runCollection(context);
     }
-    Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder,
-                                const QString &dbFile) override
+    Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder, const QString &dbFile,
+                                KeptCatalogRows &kept) override
     {
-        return zorbin::copyPictures(context, imagesFolder, dbFile);
+        return zorbin::copyPictures(context, imagesFolder, dbFile, &kept);
     }
     Result<Written> writeCatalogPages(RunContext &context, const QString &pagePrefix, const QString &dbFile,
-                                      const QString &imagesFolder) override
+                                      const QString &imagesFolder, KeptCatalogRows &kept) override
     {
-        return zorbin::writeCatalogPages(context, pagePrefix, dbFile, imagesFolder);
+        return zorbin::writeCatalogPages(context, pagePrefix, dbFile, imagesFolder, &kept);
     }
     Status writeStylesheet(RunContext &context, const QString &outputFolder, bool replace) override
     {

@@ -181,13 +181,13 @@ private:
 } // namespace
 
 Result<Written> writeCatalogPages(RunContext &context, const QString &pagePrefix, const QString &dbFile,
-                                  const QString &imagesFolder)
+                                  const QString &imagesFolder, KeptCatalogRows *kept)
 {
     ProgressMeter(context.user, context.state).reset();
     const auto layout = PageLayout::read(context.settings, imagesFolder);
     if (!layout)
         return layout.status();
-    auto rows = CatalogRows::open(dbFile, context.settings);
+    auto rows = CatalogRows::open(dbFile, context.settings, kept);
     if (!rows)
         return rows.status();
     PagesRun run(context, layout.value(), *rows.value(), pagePrefix, imagesFolder);

@@ -8,11 +8,13 @@
 namespace zorbin {
 
 struct RunContext;
+class KeptCatalogRows;
 
 // Writes the catalog pages. The file written is the first page, or the empty text when the
 // catalog query has no rows (no page is written then). A stop ends the pages early, each file
-// a whole page, with the bar where it stopped; the first page is still the one to show.
+// a whole page, with the bar where it stopped; the first page is still the one to show. The rows
+// that the picture copying kept in `kept`, if any, are written without being read again.
 Result<Written> writeCatalogPages(RunContext &context, const QString &pagePrefix, const QString &dbFile,
-                                  const QString &imagesFolder);
+                                  const QString &imagesFolder, KeptCatalogRows *kept = nullptr);
 
 } // namespace zorbin

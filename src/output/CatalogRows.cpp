@@ -8,36 +8,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <mutex>
 #include <utility>
 
 namespace zorbin {
 namespace {
-
-// The rows kept by a reader of Reading::BeforePages for the next reader.
-struct KeptRows
-{
-    QString file;
-    QString statement;
-    QByteArray fileState;
-    std::unique_ptr<CatalogSnapshot> snapshot;
-};
-
-// The rows kept, behind the lock that guards them: the writers of a run may open rows on
-// another thread than the one before them.
-KeptRows &keptRows(std::unique_lock<std::mutex> &lock)
-{
-    static std::mutex mutex;
-    static KeptRows kept;
-    lock = std::unique_lock(mutex);
-    return kept;
-}
-
-KeptRows takeKeptRows()
-{
-    std::unique_lock<std::mutex> lock;
-    return std::exchange(keptRows(lock), KeptRows());
-}
 
 // The file's size, time of change and the engine's change counter (bytes 24 to 27 of its
 // header, which every write transaction's commit counts up): the same while nobody writes it.
@@ -54,13 +28,16 @@ QByteArray fileState(const QString &path)
 
 } // namespace
 
+KeptCatalogRows::KeptCatalogRows() = default;
+KeptCatalogRows::~KeptCatalogRows() = default;
+
 Result<std::unique_ptr<CatalogRows>> CatalogRows::open(const QString &dbFile, const CatalogSettings &settings,
-                                                       Reading reading)
+                                                       KeptCatalogRows *kept)
 {
     const QString sql = buildCatalogStatement(settings);
     const QString file = QFileInfo(dbFile).absoluteFilePath();
     const QByteArray state = fileState(file);
-    KeptRows kept = takeKeptRows();
+    std::unique_ptr<CatalogSnapshot> taken = kept ? std::move(kept->m_snapshot) : nullptr;
     auto database = WorkDatabase::open(dbFile);
     if (!database)
         return database.status();
@@ -69,9 +46,9 @@ Result<std::unique_ptr<CatalogRows>> CatalogRows::open(const QString &dbFile, co
     rows->m_file = file;
     rows->m_statement = sql;
     rows->m_fileState = state;
-    rows->m_keep = reading == Reading::BeforePages;
-    if (kept.snapshot && kept.file == file && kept.statement == sql && kept.fileState == state) {
-        rows->m_snapshot = std::move(kept.snapshot);
+    rows->m_kept = kept;
+    if (taken && kept->m_file == file && kept->m_statement == sql && kept->m_fileState == state) {
+        rows->m_snapshot = std::move(taken);
         rows->m_count = rows->m_snapshot->rowCount();
         return rows;
     }
@@ -83,13 +60,11 @@ Result<std::unique_ptr<CatalogRows>> CatalogRows::open(const QString &dbFile, co
         rows->m_count = rows->m_snapshot->rowCount();
         return rows;
     }
-    if (reading == Reading::Everything) {
-        auto counted = work.read(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(")"));
-        if (!counted)
-            return counted.status();
-        counted.value()->next(); // a count has its one row, or failed at the start
-        rows->m_count = counted.value()->integer(0);
-    }
+    auto counted = work.read(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(")"));
+    if (!counted)
+        return counted.status();
+    counted.value()->next(); // a count has its one row, or failed at the start
+    rows->m_count = counted.value()->integer(0);
     auto query = work.read(sql);
     if (!query)
         return query.status();
@@ -106,8 +81,8 @@ CatalogRows::openInOrder(const QString &dbFile, const CatalogSettings &settings,
     WorkDatabase &work = *database.value();
     // A table of this connection only: the working database itself is not changed.
     const QString table = QStringLiteral("KeyOrder");
-    if (const WriteOutcome made =
-            work.exec(QStringLiteral("CREATE TEMP TABLE %1 (Place INTEGER PRIMARY KEY, ItemKey TEXT)").arg(table));
+    if (const WriteOutcome made = work.exec(
+            QStringLiteral("CREATE TEMP TABLE %1 (Place INTEGER PRIMARY KEY, ItemKey TEXT)").arg(table));
         !made)
         return Status::fault(made.description());
     if (const Status begun = work.begin(); !begun)
@@ -136,9 +111,11 @@ CatalogRows::openInOrder(const QString &dbFile, const CatalogSettings &settings,
 
 CatalogRows::~CatalogRows()
 {
-    if (m_keep && m_snapshot && m_status) {
-        std::unique_lock<std::mutex> lock;
-        keptRows(lock) = KeptRows{m_file, m_statement, m_fileState, std::move(m_snapshot)};
+    if (m_kept && m_snapshot && m_status) {
+        m_kept->m_file = m_file;
+        m_kept->m_statement = m_statement;
+        m_kept->m_fileState = m_fileState;
+        m_kept->m_snapshot = std::move(m_snapshot);
     }
 }
 

@@ -15,6 +15,26 @@ class CatalogSnapshot;
 class WorkDatabase;
 class SqliteRows;
 
+// The catalog's rows that one reader took whole, kept for the next reader in the same run: the
+// picture copying reads every row, and the pages that follow it read the same rows again.
+// Held by whoever runs both (the control, for one catalog run); empty until a reader gives it
+// rows, which are for a reader of the same statement on the same, unchanged file.
+class KeptCatalogRows
+{
+public:
+    KeptCatalogRows();
+    ~KeptCatalogRows();
+    KeptCatalogRows(const KeptCatalogRows &) = delete;
+    KeptCatalogRows &operator=(const KeptCatalogRows &) = delete;
+
+private:
+    friend class CatalogRows;
+    QString m_file;
+    QString m_statement;
+    QByteArray m_fileState; // what tells whether the file changed
+    std::unique_ptr<CatalogSnapshot> m_snapshot;
+};
+
 // The catalog items of a working database, in catalog order (buildCatalogStatement of the
 // settings), read forward once. Used from one thread.
 //
@@ -25,20 +45,12 @@ class SqliteRows;
 class CatalogRows
 {
 public:
-    enum class Reading {
-        Everything, // every column, and the number of rows
-        // The picture copying, which the pages of the run follow: rows taken whole are kept,
-        // when these rows are destroyed, for the next open() of the same statement on the same
-        // file if the file has not changed (the pages then do not read them again; at most one
-        // set is kept, and any open() takes or drops it). Where the statement runs, the rows are
-        // not counted.
-        BeforePages,
-    };
-
     // Opens the working database file and reads or runs the catalog statement. Fails with the
-    // engine's description when the file or the statement cannot be opened.
+    // engine's description when the file or the statement cannot be opened. With `kept`, the
+    // rows it holds for this statement and file are taken instead of read, and rows taken whole
+    // go back into it when these rows are destroyed.
     static Result<std::unique_ptr<CatalogRows>> open(const QString &dbFile, const CatalogSettings &settings,
-                                                     Reading reading = Reading::Everything);
+                                                     KeptCatalogRows *kept = nullptr);
     // The items of `keys` (keys the catalog statement gave), in that order, with the columns of
     // the catalog statement: another order of the catalog, or a part of it.
     static Result<std::unique_ptr<CatalogRows>>
@@ -47,7 +59,7 @@ public:
     CatalogRows(const CatalogRows &) = delete;
     CatalogRows &operator=(const CatalogRows &) = delete;
 
-    // The number of rows; 0 for Reading::BeforePages.
+    // The number of rows.
     long long count() const { return m_count; }
 
     // Moves to the next row (the first at the first call). False after the last row and when
@@ -73,11 +85,11 @@ private:
     std::unique_ptr<CatalogSnapshot> m_snapshot;
     std::unique_ptr<SqliteRows> m_query; // when the statement runs
     long long m_count = 0;
-    long long m_position = -1; // in the snapshot
-    bool m_keep = false;       // the snapshot, for the next reader
-    QString m_file;            // of the working database, as opened
-    QString m_statement;       // the statement the rows are of
-    QByteArray m_fileState;    // what tells whether the file changed
+    long long m_position = -1;         // in the snapshot
+    KeptCatalogRows *m_kept = nullptr; // where the snapshot goes at the end
+    QString m_file;                    // of the working database, as opened
+    QString m_statement;               // the statement the rows are of
+    QByteArray m_fileState;
     Status m_status;
     mutable QString m_number; // the text of a value that is not one
 };

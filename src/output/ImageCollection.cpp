@@ -18,9 +18,10 @@ namespace {
 
 // The picture references of the catalog items in catalog order; an empty list when no cell
 // line shows the picture (the statement then has no ItemPic column).
-Result<QStringList> pictureReferences(const CatalogSettings &settings, const QString &dbFile)
+Result<QStringList> pictureReferences(const CatalogSettings &settings, const QString &dbFile,
+                                      KeptCatalogRows *kept)
 {
-    auto rows = CatalogRows::open(dbFile, settings, CatalogRows::Reading::BeforePages);
+    auto rows = CatalogRows::open(dbFile, settings, kept);
     if (!rows)
         return rows.status();
     QStringList references;
@@ -45,7 +46,8 @@ Result<QStringList> pictureReferences(const CatalogSettings &settings, const QSt
 
 } // namespace
 
-Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder, const QString &dbFile)
+Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder, const QString &dbFile,
+                            KeptCatalogRows *kept)
 {
     ProgressMeter progress(context.user, context.state);
     progress.reset();
@@ -57,7 +59,7 @@ Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder, co
             return copied;
     }
 
-    const Result<QStringList> references = pictureReferences(context.settings, dbFile);
+    const Result<QStringList> references = pictureReferences(context.settings, dbFile, kept);
     if (!references)
         return references.status();
     const auto total = static_cast<std::int64_t>(references->size());

@@ -362,7 +362,7 @@ private Q_SLOTS:
     // the working database's own tables or the statement runs (an index added to tItems): the
     // same columns, values and order for every sort and direction and every looked-up column,
     // with names that tie or lack, keys that differ in letter case from the tables' keys, prices
-    // and notes of no item. The picture copying reads the same pictures in the same order.
+    // and notes of no item. Rows kept by one reader for the next are the same rows.
     void rowsAreTheStatementsRows()
     {
         const QString db = m_root.filePath(u"rows.db"_qs);
@@ -405,7 +405,10 @@ private Q_SLOTS:
                 const auto work = WorkDatabase::open(db);
                 auto expected = work.value()->select(buildCatalogStatement(settings));
                 auto read = CatalogRows::open(db, settings);
-                auto pictures = CatalogRows::open(db, settings, CatalogRows::Reading::BeforePages);
+                // Rows that an earlier reader (the picture copying) left for this one.
+                KeptCatalogRows kept;
+                QVERIFY(CatalogRows::open(db, settings, &kept));
+                auto pictures = CatalogRows::open(db, settings, &kept);
                 QVERIFY(expected && read && pictures);
                 const int picture = pictures.value()->column(u"itempic"_qs);
                 long long count = 0;
@@ -437,9 +440,10 @@ private Q_SLOTS:
         QVERIFY(makeItems(db, 3).isOk());
         test::OutputContext output;
         prepare(output, true);
-        QVERIFY(CatalogRows::open(db, output.settings, CatalogRows::Reading::BeforePages));
+        KeptCatalogRows kept;
+        QVERIFY(CatalogRows::open(db, output.settings, &kept));
         QVERIFY(WorkDatabase::open(db).value()->exec(u"UPDATE tItems SET ItemName = 'x'"_qs));
-        auto rows = CatalogRows::open(db, output.settings);
+        auto rows = CatalogRows::open(db, output.settings, &kept);
         QVERIFY(rows && rows.value()->next());
         QCOMPARE(rows.value()->text(rows.value()->column(u"ItemName"_qs)), u"x"_qs);
     }

@@ -25,14 +25,14 @@ public:
             return collectResult;
         return CollectionReport{stepFailure, finishOf(context)};
     }
-    Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder,
-                                const QString &dbFile) override
+    Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder, const QString &dbFile,
+                                KeptCatalogRows &) override
     {
         record(context, QStringLiteral("copyPictures(%1,%2)").arg(imagesFolder, dbFile));
         return finished(context, imagesResult);
     }
     Result<Written> writeCatalogPages(RunContext &context, const QString &pagePrefix, const QString &dbFile,
-                                      const QString &imagesFolder) override
+                                      const QString &imagesFolder, KeptCatalogRows &) override
     {
         record(context, QStringLiteral("writeCatalogPages(%1,%2,%3)").arg(pagePrefix, dbFile, imagesFolder));
         if (!pagesResult)
