@@ -594,6 +594,9 @@ private Q_SLOTS:
     void itemAddresses()
     {
         QCOMPARE(itemAnchor(u"B-0009.a"_qs), u"p-B-0009.a"_qs);
+        // The ends of the ranges kept, their neighbours escaped.
+        QCOMPARE(itemAnchor(u"azAZ09"_qs), u"p-azAZ09"_qs);
+        QCOMPARE(itemAnchor(u"`{@[/:"_qs), u"p-_60_7B_40_5B_2F_3A"_qs);
         QCOMPARE(itemAnchor(u"K 1/_#"_qs), u"p-K_201_2F_5F_23"_qs);
         QCOMPARE(itemAnchor(u"כ1"_qs), u"p-_D7_9B1"_qs);
         QCOMPARE(itemAnchor(QString()), u"p-"_qs);
