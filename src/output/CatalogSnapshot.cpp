@@ -58,16 +58,12 @@ public:
     }
 
 private:
-    // The tables the statement reads are the working database's own, and every item has a key:
-    // the engine then orders and matches exactly as the code below does.
+    // The tables the statement reads are the working database's own: the engine then orders and
+    // matches exactly as the code below does (and, strict tables, they hold no item without a key).
     bool applies()
     {
-        for (const QString &table : m_tables) {
-            if (!isOwnTable(m_database, table))
-                return false;
-        }
-        auto unkeyed = m_database.read(QStringLiteral("SELECT 1 FROM tItems WHERE ItemKey Is Null"));
-        return unkeyed && !unkeyed.value()->next() && unkeyed.value()->status();
+        return std::all_of(m_tables.begin(), m_tables.end(),
+                           [this](const QString &table) { return isOwnTable(m_database, table); });
     }
 
     // The places of the looked-up columns of `table` among the snapshot's columns.

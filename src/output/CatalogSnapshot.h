@@ -23,8 +23,8 @@ class WorkDatabase;
 // The rows, their values and their order are the statement's, ties included: items of equal
 // names stay in the order of the table, as the engine's sort keeps them.
 //
-// It holds only where the tables are the working database's own (isOwnTable) and no item lacks
-// a key; elsewhere take() gives nothing and the statement itself is to be run.
+// It holds only where the tables are the working database's own (isOwnTable); elsewhere take()
+// gives nothing and the statement itself is to be run.
 class CatalogSnapshot
 {
 public:
