@@ -12,6 +12,7 @@
 #include "output/FileNaming.h"
 #include "output/ItemAddress.h"
 #include "output/ListPage.h"
+#include "output/NameKeys.h"
 #include "output/ShownPrice.h"
 #include "output/Stylesheet.h"
 #include "platform/Paths.h"
@@ -22,6 +23,7 @@
 #include "testutil/OutputContext.h"
 #include "testutil/TestFiles.h"
 #include "testutil/WorkDatabaseFixture.h"
+#include "workdb/HebrewCollation.h"
 #include "workdb/SqliteEngine.h"
 #include "workdb/WorkDatabase.h"
 
@@ -428,6 +430,45 @@ private Q_SLOTS:
                 QVERIFY(!read.value()->next() && read.value()->status() && !pictures.value()->next());
                 QCOMPARE(read.value()->count(), count);
                 QVERIFY(count > 4);
+            }
+        }
+    }
+
+    // Names sorted by their keys as the collation orders them, ties and rows without a name
+    // (first) in the order added, for as many rows as fill the flags' storage exactly and across
+    // the blocks in which the two threads make keys; with and without the second thread.
+    void nameKeysSortAsTheCollationDoes()
+    {
+        const HebrewCollator collator;
+        const QList<QByteArray> names = {"ב", "a", "B", "b", "", "א", "a-", "ך"};
+        for (const std::size_t count : {0, 1, 64, 2048, 2049, 4100}) {
+            for (const bool second : {false, true}) {
+                NameKeys keys;
+                std::vector<std::uint32_t> rows;
+                for (std::uint32_t row = 0; row < count; ++row) {
+                    if (row % 9 == 8)
+                        keys.addNone();
+                    else
+                        keys.add(names[row % 9]);
+                    rows.push_back(row);
+                }
+                if (second)
+                    keys.start();
+                keys.finish(collator);
+                for (const bool descending : {false, true}) {
+                    std::vector<std::uint32_t> sorted = rows;
+                    keys.sort(sorted, descending);
+                    std::vector<std::uint32_t> expected = rows;
+                    std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+                        const auto order = [&](std::uint32_t x, std::uint32_t y) {
+                            if (x % 9 == 8 || y % 9 == 8)
+                                return int(y % 9 == 8) - int(x % 9 == 8);
+                            return collator.compare(names[x % 9], names[y % 9]);
+                        };
+                        return descending ? order(b, a) < 0 : order(a, b) < 0;
+                    });
+                    QVERIFY2(sorted == expected, qPrintable(u"%1 rows"_qs.arg(count)));
+                }
             }
         }
     }

@@ -669,6 +669,21 @@ private Q_SLOTS:
     // keep the older files (the catalog and a section's) as they were and leave nothing else; the
     // catalog takes its place last, so when it cannot, the sections' files are already new (and
     // whole).
+    // The record of the section files, which the next run needs to remove those it no longer
+    // writes, is part of the run: when it cannot take its place, the run fails and says so.
+    void sectionRecordThatCannotBeWrittenFails()
+    {
+        QTemporaryDir folder;
+        test::FaultyFileSystem files;
+        files.failingCommits << folder.filePath(SectionRecordName);
+        OutputContext out(files);
+        const Result<PdfWritten> written =
+            write(out, folder.filePath(u"catalog.pdf"_s), itemsWithPictures(Pictures), 1, 1, true);
+        QVERIFY(!written);
+        QVERIFY2(written.status().description().contains(SectionRecordName),
+                 qPrintable(written.status().description()));
+    }
+
     void olderFilesStay_data()
     {
         QTest::addColumn<int>("stopAt"); // the progress point that asks to stop; 0: none, -1: the last
