@@ -7,6 +7,7 @@
 #include "testutil/WorkDatabaseFixture.h"
 #include "workdb/BooleanLiterals.h"
 #include "workdb/HebrewCollation.h"
+#include "workdb/OwnTable.h"
 #include "workdb/RowWriter.h"
 #include "workdb/WorkDatabasePath.h"
 #include "workdb/WorkSchema.h"
@@ -308,6 +309,21 @@ private Q_SLOTS:
 
     // The opening fails without the file, or without the collation: the working database would
     // compare keys as bytes.
+    // A table is the working database's own (its rows may be read around the engine's statements)
+    // only as created: with its key's index and nothing else.
+    void ownTables()
+    {
+        for (const WorkTable &table : workTables())
+            QVERIFY2(isOwnTable(*m_work, table.name), qPrintable(table.name));
+        QVERIFY(!isOwnTable(*m_work, u"tNoSuchTable"_s));
+        QVERIFY(m_work->exec(u"CREATE INDEX ByName ON tItems (ItemName)"_s));
+        QVERIFY(!isOwnTable(*m_work, u"tItems"_s));
+        QVERIFY(m_work->exec(u"DROP TABLE tExtraNote1"_s));
+        QVERIFY(m_work->exec(u"CREATE TABLE tExtraNote1 (ItemKey TEXT PRIMARY KEY, ExtraNote TEXT)"_s));
+        QVERIFY(!isOwnTable(*m_work, u"tExtraNote1"_s));
+        QVERIFY(isOwnTable(*m_work, u"tExtraNote2"_s));
+    }
+
     void anOpeningThatFails_data()
     {
         QTest::addColumn<QString>("path");
