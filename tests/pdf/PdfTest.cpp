@@ -593,7 +593,8 @@ private Q_SLOTS:
         QVERIFY(write(out, pdf, itemsWithPictures(Pictures), Rows, Columns));
         const double cellHeight = (Bottom - Top) / Rows;
         int seen = 0;
-        for (const Word &word : pdfWords(pdf).constFirst()) {
+        const QList<Page> pages = pdfWords(pdf); // held: the loop reads its first page
+        for (const Word &word : pages.constFirst()) {
             if (!word.text.startsWith(u'P'))
                 continue;
             const int row = word.text.mid(1).toInt() / Columns;
