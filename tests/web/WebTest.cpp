@@ -281,7 +281,9 @@ private Q_SLOTS:
                                          .coin = item.coin,
                                          .picture = photo};
         rows.items[1].picture = u"?"_s;
-        rows.other[u"tExtraNote1"_s] = {{u"F1"_s, u"עץ & בד\x01"_s}};
+        // The characters XML takes kept at both ends of their ranges, the others left out.
+        rows.other[u"tExtraNote1"_s] = {
+            {u"F1"_s, u"עץ & בד\x01\x1f\t\n\r \ud7ff\ue000\ufffd\U00010000\U0010FFFF"_s}};
         const QString db = m_dir.filePath(u"feed.db"_s);
         QVERIFY(test::makeWorkDatabase(db, rows));
         QDir(site()).removeRecursively();
@@ -321,7 +323,9 @@ private Q_SLOTS:
             const QString key = expected[i];
             QCOMPARE(entry.value(u"id"_s), key);
             QCOMPARE(entry.value(u"title"_s), u"שם <"_s + key);
-            QCOMPARE(entry.value(u"description"_s), key == "F1"_L1 ? u"עץ & בד"_s : u"שם <"_s + key);
+            QCOMPARE(entry.value(u"description"_s),
+                     key == "F1"_L1 ? u"עץ & בד\t\n\n \ud7ff\ue000\ufffd\U00010000\U0010FFFF"_s
+                                    : u"שם <"_s + key);
             QCOMPARE(entry.value(u"link"_s), itemAddress(u"https://shop.example/cat/"_s, i / 2 + 1, key));
             QCOMPARE(entry.contains(u"image_link"_s), key != "F2"_L1);
             if (key != "F2"_L1)
