@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -481,6 +482,26 @@ private Q_SLOTS:
     }
 
     void formatValuesAreStoredWhenBytes_data() { addCaseRows(FormatValues); }
+    // Each price line's VAT box and rounding stand on the row of its price list.
+    void priceSettingsStandOnTheirListsRow()
+    {
+        CardRig rig;
+        const auto row = [&](const QString &name) {
+            QWidget *widget = rig.find(name);
+            auto *grid = widget ? qobject_cast<QGridLayout *>(widget->parentWidget()->layout()) : nullptr;
+            int at = -1, column = 0, rows = 0, columns = 0;
+            if (grid && grid->indexOf(widget) >= 0)
+                grid->getItemPosition(grid->indexOf(widget), &at, &column, &rows, &columns);
+            return at;
+        };
+        for (const auto &[list, line] :
+             {std::pair(u"cmbPriceField"_qs, u"1"_qs), {u"cmbPriceField2"_qs, u"2"_qs}}) {
+            QVERIFY(row(list) >= 0);
+            QCOMPARE(row(u"chkPriceVat"_qs + line), row(list));
+            QCOMPARE(row(u"cmbPriceRound"_qs + line), row(list));
+        }
+    }
+
     void formatValuesAreStoredWhenBytes()
     {
         const auto &c = fetchCase(FormatValues);
