@@ -150,10 +150,12 @@ private Q_SLOTS:
     {
         Rig rig;
         rig.control->runState().stopRequested = true;
-        rig.user.answers = {Answer::No, Answer::Cancel};
+        rig.user.answers = {Answer::No, Answer::Cancel, Answer::No, Answer::No};
         QCOMPARE(rig.control->askAndMakeCatalog().ending, Ending::Declined);
         rig.control->settings().useMarkedItems = true;
         QCOMPARE(rig.control->askAndMakeList().ending, Ending::Declined);
+        QCOMPARE(rig.control->askAndMakePdf(PdfChoices()).ending, Ending::Declined);
+        QCOMPARE(rig.control->askAndMakeSite().ending, Ending::Declined);
         QVERIFY(rig.stages->calls.isEmpty() && rig.user.browsed.isEmpty());
         QVERIFY(rig.control->runState().stopRequested);
         QVERIFY(!QFileInfo::exists(rig.out()));

@@ -51,6 +51,9 @@ const struct
     {"a size that is not a number", "zorbin published files 1\n- x7 kept.html\nend 1\n", "kept.html"},
     {"a count that does not match", "zorbin published files 1\n- 17 kept.html\nend 2\n", "kept.html"},
     {"cut before its end", "zorbin published files 1\n- 17 kept.html\n", "kept.html"},
+    {"a line without its hash", "zorbin published files 1\n 17 kept.html\nend 1\n", "kept.html"},
+    {"a size below zero", "zorbin published files 1\n- -17 kept.html\nend 1\n", "kept.html"},
+    {"a line without its name", "zorbin published files 2\n- 17 kept.html\n- 17 \nend 2\n", "kept.html"},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "testutil/EdgeOfMemory.h"
 #include "testutil/TestMain.h"
 #include "testutil/WorkDatabaseFixture.h"
+#include "workdb/AsciiRanks.h"
 #include "workdb/BooleanLiterals.h"
 #include "workdb/HebrewCollation.h"
 #include "workdb/OwnTable.h"
@@ -19,6 +20,7 @@
 #include <random>
 #include <sqlite3.h>
 #include <unicode/uclean.h>
+#include <unicode/ucol.h>
 
 using namespace zorbin;
 using namespace zorbin::test;
@@ -160,6 +162,22 @@ private Q_SLOTS:
     // The engine hands the comparison texts inside its pages, not ended by a zero: what follows a
     // text's length is another value. Texts equal but for an ignorable mark (the right-to-left
     // mark, which ICU passes over) are ordered by their lengths, whatever bytes follow the shorter.
+    // The short cut takes the texts of printable ASCII characters that item keys are made of,
+    // and leaves every other text to ICU.
+    void asciiShortCutTakesPlainKeys()
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator *collator = ucol_open("he", &status);
+        QVERIFY(U_SUCCESS(status));
+        ucol_setStrength(collator, UCOL_SECONDARY);
+        const AsciiRanks ranks(collator);
+        ucol_close(collator);
+        int order = 0;
+        QVERIFY(ranks.compare("A-100", 5, "a-101", 5, &order));
+        QCOMPARE(order, -1);
+        QVERIFY(!ranks.compare("A-100", 5, "\xd7\x90", 2, &order));
+    }
+
     void comparisonReadsOnlyTheGivenLengths()
     {
         const HebrewCollator collator;
