@@ -36,18 +36,16 @@ Result<std::unique_ptr<CatalogRows>> CatalogRows::open(const QString &dbFile, co
 {
     const QString sql = buildCatalogStatement(settings);
     const QString file = QFileInfo(dbFile).absoluteFilePath();
-    const QByteArray state = fileState(file);
+    const KeptCatalogRows::Source source{file, fileState(file), sql};
     std::unique_ptr<CatalogSnapshot> taken = kept ? std::move(kept->m_snapshot) : nullptr;
     auto database = WorkDatabase::open(dbFile);
     if (!database)
         return database.status();
     std::unique_ptr<CatalogRows> rows(new CatalogRows);
     rows->m_database = std::move(database).value();
-    rows->m_file = file;
-    rows->m_statement = sql;
-    rows->m_fileState = state;
+    rows->m_source = source;
     rows->m_kept = kept;
-    if (taken && kept->m_file == file && kept->m_statement == sql && kept->m_fileState == state) {
+    if (taken && kept->m_source == source) {
         rows->m_snapshot = std::move(taken);
         rows->m_count = rows->m_snapshot->rowCount();
         return rows;
@@ -112,9 +110,7 @@ CatalogRows::openInOrder(const QString &dbFile, const CatalogSettings &settings,
 CatalogRows::~CatalogRows()
 {
     if (m_kept && m_snapshot && m_status) {
-        m_kept->m_file = m_file;
-        m_kept->m_statement = m_statement;
-        m_kept->m_fileState = m_fileState;
+        m_kept->m_source = m_source;
         m_kept->m_snapshot = std::move(m_snapshot);
     }
 }

@@ -29,9 +29,16 @@ public:
 
 private:
     friend class CatalogRows;
-    QString m_file;
-    QString m_statement;
-    QByteArray m_fileState; // what tells whether the file changed
+    // What rows are of: the working database file, its state (what tells whether it changed)
+    // and the statement.
+    struct Source
+    {
+        QString file;
+        QByteArray fileState;
+        QString statement;
+        bool operator==(const Source &) const = default;
+    };
+    Source m_source;
     std::unique_ptr<CatalogSnapshot> m_snapshot;
 };
 
@@ -87,9 +94,7 @@ private:
     long long m_count = 0;
     long long m_position = -1;         // in the snapshot
     KeptCatalogRows *m_kept = nullptr; // where the snapshot goes at the end
-    QString m_file;                    // of the working database, as opened
-    QString m_statement;               // the statement the rows are of
-    QByteArray m_fileState;
+    KeptCatalogRows::Source m_source;
     Status m_status;
     mutable QString m_number; // the text of a value that is not one
 };
