@@ -8,6 +8,7 @@
 #include "output/ItemCell.h"
 #include "output/PageLayout.h"
 #include "output/PageTemplate.h"
+#include "platform/WriteBehind.h"
 #include "platform/Windows1255Writer.h"
 
 namespace zorbin {
@@ -22,7 +23,7 @@ public:
              const QString &imagesFolder)
         : m_context(context), m_layout(layout), m_rows(rows), m_prefix(pagePrefix), m_sizes(context.files),
           m_cell(layout, rows, imagesFolder, m_sizes, Separators::ofSystem()),
-          m_meter(context.user, context.state)
+          m_meter(context.user, context.state), m_behind(context.files)
     {
         const long long cellsPerPage = layout.grid.cellsPerPage();
         m_pageCount = (rows.count() + cellsPerPage - 1) / cellsPerPage;
@@ -36,9 +37,14 @@ public:
             return Written{};
         const Result<Finish> written = writePages();
         if (!written) {
-            (void)abandon(); // the first failure is the one to report
+            // The first failure is the one to report.
+            (void)abandon();
+            (void)m_behind.finish();
             return written.status();
         }
+        // Every page made is on the disk before the run goes on, also after a stop.
+        if (const Status behind = m_behind.finish(); !behind)
+            return behind;
         // After a stop the bar stays where the writing stopped.
         if (written.value() == Finish::Done)
             m_meter.reset();
@@ -89,7 +95,9 @@ private:
         const QString name = catalogPageFileName(m_prefix, page);
         if (page == 1)
             m_firstPage = name;
-        auto created = Windows1255Writer::create(m_context.files, name);
+        // A file per page: the pages are written on a second thread while the next are made.
+        auto created = m_layout.filePerPage ? Windows1255Writer::behind(m_behind, name)
+                                            : Windows1255Writer::create(m_context.files, name);
         if (!created)
             return created.status();
         m_file = std::move(created).value();
@@ -167,6 +175,7 @@ private:
     ImageSizes m_sizes;
     ItemCell m_cell;
     ProgressMeter m_meter;
+    WriteBehind m_behind; // outlives m_file, which hands it the open page when destroyed
     long long m_pageCount = 0;
     long long m_cellCount = 0;
     long long m_cellsDone = 0;

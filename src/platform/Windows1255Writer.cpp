@@ -2,15 +2,28 @@
 
 #include "platform/FileSystem.h"
 #include "platform/HtmlReference.h"
+#include "platform/WriteBehind.h"
 #include "platform/WriteFailure.h"
 
+#include <QBuffer>
+
 namespace zorbin {
+namespace {
+
+// Without the converter the old file would be replaced by an empty one.
+Status converterPresent(const QString &path)
+{
+    if (Windows1255Encoder().isValid())
+        return Status::ok();
+    return writeFailure(path, QStringLiteral("הממיר windows-1255 של ICU חסר במערכת"));
+}
+
+} // namespace
 
 Result<std::unique_ptr<Windows1255Writer>> Windows1255Writer::create(FileSystem &files, const QString &path)
 {
-    // Without the converter the old file would be replaced by an empty one.
-    if (!Windows1255Encoder().isValid())
-        return writeFailure(path, QStringLiteral("הממיר windows-1255 של ICU חסר במערכת"));
+    if (const Status present = converterPresent(path); !present)
+        return present;
     if (const Status removed = files.removeFile(path); !removed)
         return removed;
     auto device = files.openForWriting(path);
@@ -19,8 +32,17 @@ Result<std::unique_ptr<Windows1255Writer>> Windows1255Writer::create(FileSystem 
     return std::unique_ptr<Windows1255Writer>(new Windows1255Writer(std::move(device).value(), path));
 }
 
-Windows1255Writer::Windows1255Writer(std::unique_ptr<QIODevice> device, QString path)
-    : m_device(std::move(device)), m_file(*m_device, std::move(path))
+Result<std::unique_ptr<Windows1255Writer>> Windows1255Writer::behind(WriteBehind &behind, const QString &path)
+{
+    if (const Status present = converterPresent(path); !present)
+        return present;
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->open(QIODevice::WriteOnly);
+    return std::unique_ptr<Windows1255Writer>(new Windows1255Writer(std::move(buffer), path, &behind));
+}
+
+Windows1255Writer::Windows1255Writer(std::unique_ptr<QIODevice> device, QString path, WriteBehind *behind)
+    : m_device(std::move(device)), m_file(*m_device, std::move(path)), m_behind(behind)
 {}
 
 Windows1255Writer::~Windows1255Writer()
@@ -78,7 +100,9 @@ Status Windows1255Writer::close()
     m_encoder.finish(m_file.pending());
     const Status finished = m_file.finish();
     m_device->close();
-    return finished;
+    if (!m_behind || !finished)
+        return finished;
+    return m_behind->put(path(), std::move(static_cast<QBuffer &>(*m_device).buffer()));
 }
 
 } // namespace zorbin

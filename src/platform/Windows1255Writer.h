@@ -12,6 +12,7 @@
 namespace zorbin {
 
 class FileSystem;
+class WriteBehind;
 
 // A text file of the catalog, written line by line in windows-1255, every line ended by
 // carriage return and line feed (see Windows1255Encoder for characters the code page lacks).
@@ -23,6 +24,9 @@ class Windows1255Writer
 public:
     // Deletes a file of that name and creates it anew through `files`.
     static Result<std::unique_ptr<Windows1255Writer>> create(FileSystem &files, const QString &path);
+    // A file that is made in memory and handed to `behind` whole at close(): for the many
+    // small files of a run. Failures to write it come from `behind`: at close(), or later.
+    static Result<std::unique_ptr<Windows1255Writer>> behind(WriteBehind &behind, const QString &path);
 
     ~Windows1255Writer();
     Windows1255Writer(const Windows1255Writer &) = delete;
@@ -43,7 +47,8 @@ public:
     // Whether every write so far reached the file.
     bool isOk() const { return m_file.isOk(); }
     bool isOpen() const { return m_device->isOpen(); }
-    // Writes what is held and closes the file: the first failure, if any.
+    // Writes what is held and closes the file: the first failure, if any (for a file written
+    // behind, the first of those handed over so far).
     Status close();
 
     const QString &path() const { return m_file.path(); }
@@ -51,10 +56,11 @@ public:
     qint64 bytesWritten() const { return m_file.bytesWritten(); }
 
 private:
-    Windows1255Writer(std::unique_ptr<QIODevice> device, QString path);
+    Windows1255Writer(std::unique_ptr<QIODevice> device, QString path, WriteBehind *behind = nullptr);
     Windows1255Encoder m_encoder;
     std::unique_ptr<QIODevice> m_device;
     BlockFile m_file;
+    WriteBehind *m_behind; // where the file goes at close(), when its device is a buffer
 };
 
 } // namespace zorbin
