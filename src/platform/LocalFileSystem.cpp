@@ -66,13 +66,12 @@ public:
 
     Status removeFile(const QString &path) override
     {
+        // Removed first, asked after: a run clears thousands of old pages, and they exist.
         QFile file(path);
-        if (!file.exists())
+        if (path.isEmpty() || file.remove() || !file.exists())
             return Status::ok();
-        if (!file.remove())
-            return Status::fault(
-                QStringLiteral("לא ניתן למחוק את הקובץ %1: %2").arg(native(path), file.errorString()));
-        return Status::ok();
+        return Status::fault(
+            QStringLiteral("לא ניתן למחוק את הקובץ %1: %2").arg(native(path), file.errorString()));
     }
 
     Status copyFile(const QString &from, const QString &to) override

@@ -525,16 +525,34 @@ private Q_SLOTS:
         QVERIFY(QDir(out()).entryList(QDir::Files).isEmpty());
     }
 
+    // A page a cell each: the pages before the one that cannot be written are whole, and none
+    // after it is written.
+    void pageThatCannotBeWrittenFails_data()
+    {
+        QTest::addColumn<int>("failing");
+        QTest::newRow("the first") << 1;
+        QTest::newRow("the third") << 3;
+        QTest::newRow("the last") << 7;
+    }
+
     void pageThatCannotBeWrittenFails()
     {
+        QFETCH(int, failing);
         test::FaultyFileSystem files;
         test::OutputContext output(files);
         prepare(output, true);
-        files.failingPaths << out(u"zo000002.htm"_qs);
+        output.settings.rows = output.settings.columns = 1;
+        const QString failingPage = catalogPageFileName(out(u"zo"_qs), failing);
+        files.failingPaths << failingPage;
         const auto first = pages(output, m_sevenItems);
         QVERIFY(!first.isOk());
-        QVERIFY(first.status().description().contains(out(u"zo000002.htm"_qs)));
-        verifyWholePage(test::readFile(out(u"zoindex.htm"_qs)));
+        QVERIFY(first.status().description().contains(failingPage));
+        for (int page = 1; page <= 7; ++page) {
+            const QString name = catalogPageFileName(out(u"zo"_qs), page);
+            QCOMPARE(QFileInfo::exists(name), page < failing);
+            if (page < failing)
+                verifyWholePage(test::readFile(name));
+        }
     }
 
     void listStopsAsAWholePage()

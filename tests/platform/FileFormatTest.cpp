@@ -5,7 +5,9 @@
 #include "platform/ValueFormat.h"
 #include "platform/Windows1255Encoder.h"
 #include "platform/Windows1255Writer.h"
+#include "platform/WriteBehind.h"
 #include "testutil/EdgeOfMemory.h"
+#include "testutil/FaultyFileSystem.h"
 #include "testutil/TestFiles.h"
 
 #include <QDir>
@@ -94,13 +96,23 @@ private Q_SLOTS:
     }
 
     // Values escaped, lines ending in CR LF, a page longer than the writer's block of 256 kB
-    // replacing a longer file.
+    // replacing a longer file, written at once or behind.
+    void writer_data()
+    {
+        QTest::addColumn<bool>("behind");
+        QTest::newRow("at once") << false;
+        QTest::newRow("behind") << true;
+    }
+
     void writer()
     {
+        QFETCH(bool, behind);
         QTemporaryDir folder;
         const QString path = folder.filePath(u"page.htm"_qs);
         test::writeFile(path, QByteArray(1 << 20, 'x'));
-        auto created = Windows1255Writer::create(localFileSystem(), path);
+        WriteBehind files(localFileSystem());
+        auto created = behind ? Windows1255Writer::behind(files, path)
+                              : Windows1255Writer::create(localFileSystem(), path);
         QVERIFY(created.isOk());
         Windows1255Writer &writer = *created.value();
         writer.write(u"<td>");
@@ -123,8 +135,84 @@ private Q_SLOTS:
         writer.endLine();
         expected += "\r\n";
         QVERIFY(writer.close().isOk());
+        QVERIFY(files.finish().isOk());
         QCOMPARE(writer.bytesWritten(), qint64(expected.size()));
         QCOMPARE(test::readFile(path), expected);
+    }
+
+    // Files written behind: in the order handed over (the later of two of one name stays), more
+    // than are held at once, and none after the first that fails, which every later call tells.
+    void filesWrittenBehind_data()
+    {
+        QTest::addColumn<int>("failing");
+        QTest::newRow("none fails") << -1;
+        QTest::newRow("the first fails") << 0;
+        QTest::newRow("the twentieth fails") << 19;
+    }
+
+    void filesWrittenBehind()
+    {
+        QFETCH(int, failing);
+        QTemporaryDir folder;
+        test::FaultyFileSystem files;
+        const auto path = [&folder](int i) { return folder.filePath(u"f%1"_qs.arg(i)); };
+        const auto content = [](int i) { return QByteArray(1 << 20, char('a' + i % 26)) + QByteArray::number(i); };
+        const int count = 30;
+        if (failing >= 0)
+            files.failingPaths << path(failing);
+        QList<Status> handedOver;
+        Status finished;
+        {
+            WriteBehind behind(files);
+            QVERIFY(behind.put(path(0), "an older content").isOk() || failing == 0);
+            for (int i = 0; i < count; ++i)
+                handedOver << behind.put(path(i), content(i));
+            finished = behind.finish();
+        }
+        for (int i = 0; i < count; ++i) {
+            const bool written = failing < 0 || i < failing;
+            QCOMPARE(QFileInfo::exists(path(i)), written);
+            if (written)
+                QCOMPARE(test::readFile(path(i)), content(i));
+            if (failing < 0 || i <= failing)
+                QVERIFY(handedOver[i].isOk() || (failing == 0 && i == 0));
+        }
+        QCOMPARE(finished.isOk(), failing < 0);
+        if (failing >= 0) {
+            QVERIFY(finished.description().contains(path(failing)));
+            for (const Status &status : handedOver)
+                QVERIFY(status.isOk() || status.description() == finished.description());
+        }
+    }
+
+    // A file handed over is written also when its writer goes without being asked to finish.
+    void fileWrittenBehindWhenTheWriterGoes()
+    {
+        QTemporaryDir folder;
+        {
+            WriteBehind behind(localFileSystem());
+            QVERIFY(behind.put(folder.filePath(u"page.htm"_qs), "<p>").isOk());
+        }
+        QCOMPARE(test::readFile(folder.filePath(u"page.htm"_qs)), QByteArray("<p>"));
+    }
+
+    // Removing a file: one that is there goes, one that is not is no failure, a folder is not
+    // removed and the failure names it.
+    void removingFiles()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(u"page.htm"_qs);
+        const QString subfolder = folder.filePath(u"images"_qs);
+        test::writeFile(file, "<p>");
+        QVERIFY(QDir().mkdir(subfolder));
+        QVERIFY(localFileSystem().removeFile(file).isOk());
+        QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(localFileSystem().removeFile(file).isOk());
+        QVERIFY(localFileSystem().removeFile(QString()).isOk());
+        const Status folderRemoved = localFileSystem().removeFile(subfolder);
+        QVERIFY(!folderRemoved.isOk());
+        QVERIFY(folderRemoved.description().contains(QDir::toNativeSeparators(subfolder)));
+        QVERIFY(QFileInfo(subfolder).isDir());
     }
 
     // Files larger than the system lets this process write, as on a disk that fills up: the
