@@ -9,6 +9,7 @@
 #include "workdb/WorkDatabase.h"
 
 #include <QHash>
+#include <QStringDecoder>
 #include <algorithm>
 #include <unordered_map>
 
@@ -101,6 +102,19 @@ private:
         return kept;
     }
 
+    // The text of a value, decoded here: the working database's texts are well-formed UTF-8
+    // (the collection wrote them), which Qt's decoder reads as the engine's own would, only
+    // faster and without an allocation per value.
+    QStringView textOf(const SqliteRows &query, int column)
+    {
+        const QByteArrayView bytes = query.utf8(column);
+        if (m_decoded.size() < bytes.size())
+            m_decoded.resize(bytes.size());
+        m_decoder.resetState();
+        const QChar *end = m_decoder.appendToBuffer(m_decoded.data(), bytes);
+        return QStringView(m_decoded.constData(), end - m_decoded.constData());
+    }
+
     Value valueOf(const SqliteRows &query, int column, bool shared = true)
     {
         Value value;
@@ -117,7 +131,8 @@ private:
             break;
         case SqliteRows::Kind::Text:
         case SqliteRows::Kind::Blob: {
-            const QStringView text = query.text(column);
+            const QStringView text =
+                query.kind(column) == SqliteRows::Kind::Text ? textOf(query, column) : query.text(column);
             value.type = Value::Text;
             value.characters = keep(text, shared);
             value.length = static_cast<quint32>(text.size());
@@ -280,6 +295,8 @@ private:
     };
     std::unordered_map<QStringView, const char16_t *, TextHash> m_shared; // texts kept to be shown again
     NameKeys m_names; // of the rows read, when they are sorted by name
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
+    QString m_decoded; // the last text decoded
 };
 
 std::optional<Result<std::unique_ptr<CatalogSnapshot>>> CatalogSnapshot::take(WorkDatabase &database,

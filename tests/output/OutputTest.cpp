@@ -364,7 +364,8 @@ private Q_SLOTS:
     // the working database's own tables or the statement runs (an index added to tItems): the
     // same columns, values and order for every sort and direction and every looked-up column,
     // with names that tie or lack, keys that differ in letter case from the tables' keys, prices
-    // and notes of no item. Rows kept by one reader for the next are the same rows.
+    // and notes of no item, texts of one to four bytes a character. Rows kept by one reader for
+    // the next are the same rows.
     void rowsAreTheStatementsRows()
     {
         const QString db = m_root.filePath(u"rows.db"_qs);
@@ -375,7 +376,7 @@ private Q_SLOTS:
                                          names[i] ? QVariant(QString::fromUtf8(names[i])) : QVariant(),
                                          i % 4 == 3 ? QVariant() : QVariant(i % 3),
                                          {},
-                                         u"u"_qs,
+                                         i % 2 == 0 ? u"u"_qs : u"יח\U0001F600"_qs,
                                          i * 1.5,
                                          u"$"_qs,
                                          i % 4 == 0 ? u"?"_qs : u"p%1"_qs.arg(i % 3),
@@ -384,7 +385,8 @@ private Q_SLOTS:
                                          {u"k4"_qs, QVariant(), QVariant()},
                                          {u"zz"_qs, u"$"_qs, 3.0},
                                          {u"K9"_qs, u"€"_qs, 4.0}};
-        rows.other[u"tExtraNote2"_qs] = {{u"k10"_qs, u"n"_qs}, {u"K2"_qs, QVariant()}, {u"a"_qs, u"x"_qs}};
+        rows.other[u"tExtraNote2"_qs] = {
+            {u"k10"_qs, u"n\U0001F600ש"_qs}, {u"K2"_qs, QVariant()}, {u"a"_qs, u"x"_qs}};
         rows.other[u"tItemSort"_qs] = {{1, u"one"_qs}, {2, QVariant()}};
         QVERIFY(test::makeWorkDatabase(db, rows).isOk());
         for (const bool ownTables : {true, false}) {
