@@ -61,6 +61,10 @@ public:
     {
         return timed(m_split.collection, [&] { return m_stages->runCollection(context); });
     }
+    Status readCatalogRows(RunContext &context, const QString &dbFile, KeptCatalogRows &kept) override
+    {
+        return timed(m_split.rows, [&] { return m_stages->readCatalogRows(context, dbFile, kept); });
+    }
     Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder, const QString &dbFile,
                                 KeptCatalogRows &kept) override
     {

@@ -19,6 +19,7 @@ struct StageSplit
 {
     Timing startUp;    // the connection and the lists read from the accounting database
     Timing collection; // the working database made and filled
+    Timing rows;       // the catalog's rows taken (the last run's output removed beside)
     Timing pictures;   // the pictures copied into the images folder
     Timing pages;      // the catalog query and the pages written
     Timing stylesheet;

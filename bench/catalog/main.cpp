@@ -125,6 +125,7 @@ int main(int argc, char *argv[])
     Part parts[] = {
         {"start-up (lists read)", &StageSplit::startUp, {}, {}},
         {"collection", &StageSplit::collection, {}, {}},
+        {"the catalog's rows", &StageSplit::rows, {}, {}},
         {"pictures", &StageSplit::pictures, {}, {}},
         {"query and pages", &StageSplit::pages, {}, {}},
         {"stylesheet", &StageSplit::stylesheet, {}, {}},

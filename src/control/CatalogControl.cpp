@@ -10,6 +10,7 @@
 #include "workdb/WorkDatabasePath.h"
 
 #include <QFileInfo>
+#include <future>
 
 namespace zorbin {
 namespace {
@@ -205,10 +206,20 @@ RunOutcome CatalogControl::writeCatalog(RunOutcome outcome)
     const QString folder = outputFolderOf(m_settings);
     if (const Status made = ensureFolder(m_files, folder); !made)
         return fail(made);
-    if (const Status cleaned = cleanCatalogOutput(m_files, folder); !cleaned)
-        return fail(cleaned);
+    KeptCatalogRows kept; // the rows read once serve the picture copying and the pages
+    {
+        // The last run's pages and pictures go on a second thread while the rows are read: the
+        // one mostly waits for the file system, the other for the processor. Nothing is written
+        // before both are done, and the clean-up's failure is the first to tell.
+        std::future<Status> cleaning =
+            std::async(std::launch::async, [this, &folder] { return cleanCatalogOutput(m_files, folder); });
+        const Status read = m_stages->readCatalogRows(m_context, m_state.workDatabase, kept);
+        if (const Status cleaned = cleaning.get(); !cleaned)
+            return fail(cleaned);
+        if (!read)
+            return fail(read);
+    }
     const QString images = imagesFolderOf(folder);
-    KeptCatalogRows kept; // the rows the picture copying reads serve the pages
     if (m_settings.pageSplit == PageSplit::FilePerPage) {
         // A stop here leaves the pages to end at their first progress point.
         const Result<Finish> copied = m_stages->copyPictures(m_context, images, m_state.workDatabase, kept);

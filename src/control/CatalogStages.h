@@ -30,6 +30,9 @@ public:
 
     // The collection run (CollectionRun.h).
     virtual Result<CollectionReport> runCollection(RunContext &context) = 0;
+    // Takes the catalog's rows into `kept` ahead of the pictures and pages that read them
+    // (CatalogRows::takeAhead).
+    virtual Status readCatalogRows(RunContext &context, const QString &dbFile, KeptCatalogRows &kept) = 0;
     // Copies the logo and the catalog's pictures into the images folder (file-per-page mode),
     // leaving the catalog's rows in `kept` for the pages.
     virtual Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder,

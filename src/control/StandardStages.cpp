@@ -2,6 +2,7 @@
 
 #include "model/RunContext.h"
 #include "output/CatalogPages.h"
+#include "output/CatalogRows.h"
 #include "output/ImageCollection.h"
 #include "output/ListPage.h"
 #include "output/Stylesheet.h"
@@ -31,6 +32,10 @@ public:
     Result<CollectionReport> runCollection(RunContext &context) override
     {
         return zorbin::runCollection(context);
+    }
+    Status readCatalogRows(RunContext &context, const QString &dbFile, KeptCatalogRows &kept) override
+    {
+        return CatalogRows::takeAhead(dbFile, context.settings, kept);
     }
     Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder, const QString &dbFile,
                                 KeptCatalogRows &kept) override

@@ -70,6 +70,23 @@ Result<std::unique_ptr<CatalogRows>> CatalogRows::open(const QString &dbFile, co
     return rows;
 }
 
+Status CatalogRows::takeAhead(const QString &dbFile, const CatalogSettings &settings, KeptCatalogRows &kept)
+{
+    const QString file = QFileInfo(dbFile).absoluteFilePath();
+    KeptCatalogRows::Source source{file, fileState(file), buildCatalogStatement(settings)};
+    auto database = WorkDatabase::open(dbFile);
+    if (!database)
+        return database.status();
+    auto snapshot = CatalogSnapshot::take(*database.value(), settings);
+    if (!snapshot)
+        return Status::ok();
+    if (!*snapshot)
+        return snapshot->status();
+    kept.m_source = std::move(source);
+    kept.m_snapshot = std::move(*snapshot).value();
+    return Status::ok();
+}
+
 Result<std::unique_ptr<CatalogRows>>
 CatalogRows::openInOrder(const QString &dbFile, const CatalogSettings &settings, const QStringList &keys)
 {

@@ -27,6 +27,9 @@ public:
     KeptCatalogRows(const KeptCatalogRows &) = delete;
     KeptCatalogRows &operator=(const KeptCatalogRows &) = delete;
 
+    // Whether rows are kept (for some statement and state of some file).
+    bool isEmpty() const { return !m_snapshot; }
+
 private:
     friend class CatalogRows;
     // What rows are of: the working database file, its state (what tells whether it changed)
@@ -58,6 +61,10 @@ public:
     // go back into it when these rows are destroyed.
     static Result<std::unique_ptr<CatalogRows>> open(const QString &dbFile, const CatalogSettings &settings,
                                                      KeptCatalogRows *kept = nullptr);
+    // Takes the rows whole into `kept` before their first reader, so that the reading can go
+    // on beside other work. Where they cannot be taken whole, `kept` stays empty and each reader
+    // runs the statement. Fails as open() does.
+    static Status takeAhead(const QString &dbFile, const CatalogSettings &settings, KeptCatalogRows &kept);
     // The items of `keys` (keys the catalog statement gave), in that order, with the columns of
     // the catalog statement: another order of the catalog, or a part of it.
     static Result<std::unique_ptr<CatalogRows>>

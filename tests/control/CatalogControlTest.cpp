@@ -56,12 +56,13 @@ const struct
     bool shown;
 } Failures[] = {
     {"collection cannot start", false, Ending::Failed, 1, false},
-    {"collection step", false, Ending::Partial, 4, true},
-    {"pictures", false, Ending::Failed, 2, false},
-    {"pages", false, Ending::Failed, 3, false},
-    {"stylesheet", false, Ending::Failed, 4, false},
-    {"browser", false, Ending::Failed, 4, true},
-    {"page file in use", false, Ending::Failed, 1, false},
+    {"collection step", false, Ending::Partial, 5, true},
+    {"rows", false, Ending::Failed, 2, false},
+    {"pictures", false, Ending::Failed, 3, false},
+    {"pages", false, Ending::Failed, 4, false},
+    {"stylesheet", false, Ending::Failed, 5, false},
+    {"browser", false, Ending::Failed, 5, true},
+    {"page file in use", false, Ending::Failed, 2, false}, // the rows are read beside the clean-up
     {"output folder two levels deep", false, Ending::Failed, 1, false},
     {"marked items, none collected", false, Ending::Failed, 0, false},
     {"list: collection step", true, Ending::Partial, 2, true},
@@ -102,7 +103,7 @@ private Q_SLOTS:
         Rig rig;
         QCOMPARE(rig.control->askAndMakeCatalog().ending, Ending::Complete);
         QCOMPARE(rig.user.questionButtons.value(0), QuestionButtons::YesNo);
-        QCOMPARE(rig.stages->names(), (QStringList{u"runCollection"_qs, u"copyPictures"_qs,
+        QCOMPARE(rig.stages->names(), (QStringList{u"runCollection"_qs, u"readCatalogRows"_qs, u"copyPictures"_qs,
                                                    u"writeCatalogPages"_qs, u"writeStylesheet"_qs}));
         QCOMPARE(rig.stages->calls.constLast(), u"writeStylesheet(%1,true)"_qs.arg(rig.out()));
         QCOMPARE(rig.user.browsed, QStringList{rig.out(u"zoindex.htm"_qs)});
@@ -121,7 +122,8 @@ private Q_SLOTS:
         rig.control->runState().workDatabase = u"/tmp/marked.tmp"_qs;
         QCOMPARE(rig.control->makeCatalog().ending, Ending::Complete);
         QVERIFY(!rig.has("runCollection"));
-        QVERIFY(rig.stages->calls.value(1).startsWith(
+        QCOMPARE(rig.stages->calls.value(0), u"readCatalogRows(/tmp/marked.tmp)"_qs);
+        QVERIFY(rig.stages->calls.value(2).startsWith(
             u"writeCatalogPages(%1zo,/tmp/marked.tmp,"_qs.arg(rig.out())));
 
         rig.stages->calls.clear(); // the list asks whether to collect them again
@@ -213,6 +215,7 @@ private Q_SLOTS:
         const QMap<QString, std::function<void()>> failures = {
             {u"collection cannot start"_qs, [&] { rig.stages->collectResult = Status::fault(text); }},
             {u"collection step"_qs, [&] { rig.stages->stepFailure = Status::fault(text); }},
+            {u"rows"_qs, [&] { rig.stages->rowsResult = Status::fault(text); }},
             {u"pictures"_qs, [&] { rig.stages->imagesResult = Status::fault(text); }},
             {u"pages"_qs, [&] { rig.stages->pagesResult = Status::fault(text); }},
             {u"stylesheet"_qs, [&] { rig.stages->cssResult = Status::fault(text); }},
@@ -276,11 +279,12 @@ private Q_SLOTS:
             QCOMPARE(rig.control->makeCatalog().ending, Ending::Stopped);
             QCOMPARE(rig.user.browsed.size(), stopIn == QLatin1String("writeCatalogPages") ? 2 : 1);
         }
-        QCOMPARE(rig.stages->stopSeen, (QList<bool>{false, false, false, false, false, false, false, true}));
+        QCOMPARE(rig.stages->stopSeen,
+                 (QList<bool>{false, false, false, false, false, false, false, false, false, true}));
         QCOMPARE(rig.user.yields, 4);
         rig.control->requestStop();
         QCOMPARE(rig.control->makeList(true).ending, Ending::Complete);
-        QCOMPARE(rig.stages->stopSeen.mid(8), (QList<bool>{false, false}));
+        QCOMPARE(rig.stages->stopSeen.mid(10), (QList<bool>{false, false}));
         rig.control
             ->requestStop(); // a stop left over from before does not cut the item selection's collection
         QCOMPARE(rig.control->collectItems().ending, Ending::Complete);

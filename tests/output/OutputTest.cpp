@@ -409,15 +409,19 @@ private Q_SLOTS:
                 const auto work = WorkDatabase::open(db);
                 auto expected = work.value()->select(buildCatalogStatement(settings));
                 auto read = CatalogRows::open(db, settings);
-                // Rows that an earlier reader (the picture copying) left for this one.
-                KeptCatalogRows kept;
+                // Rows that an earlier reader (the picture copying) left for this one, and rows
+                // taken ahead of their first reader (only where they can be taken whole).
+                KeptCatalogRows kept, ahead;
                 QVERIFY(CatalogRows::open(db, settings, &kept));
                 auto pictures = CatalogRows::open(db, settings, &kept);
-                QVERIFY(expected && read && pictures);
+                QVERIFY(CatalogRows::takeAhead(db, settings, ahead));
+                QCOMPARE(ahead.isEmpty(), !ownTables);
+                auto taken = CatalogRows::open(db, settings, &ahead);
+                QVERIFY(expected && read && pictures && taken);
                 const int picture = pictures.value()->column(u"itempic"_qs);
                 long long count = 0;
                 while (expected->next()) {
-                    QVERIFY(read.value()->next() && pictures.value()->next());
+                    QVERIFY(read.value()->next() && pictures.value()->next() && taken.value()->next());
                     ++count;
                     for (int i = 0; i < expected->record().count(); ++i) {
                         const QVariant want = expected->value(i), got = read.value()->value(i);
@@ -428,8 +432,11 @@ private Q_SLOTS:
                         QCOMPARE(read.value()->text(i), want.toString());
                     }
                     QCOMPARE(pictures.value()->text(picture), expected->value(u"ItemPic"_qs).toString());
+                    for (int i = 0; i < expected->record().count(); ++i)
+                        QCOMPARE(taken.value()->value(i), expected->value(i));
                 }
-                QVERIFY(!read.value()->next() && read.value()->status() && !pictures.value()->next());
+                QVERIFY(!read.value()->next() && read.value()->status() && !pictures.value()->next() &&
+                        !taken.value()->next());
                 QCOMPARE(read.value()->count(), count);
                 QVERIFY(count > 4);
             }
@@ -475,16 +482,27 @@ private Q_SLOTS:
         }
     }
 
-    // The rows that the picture copying leaves for the pages serve them only while the file is
-    // as it was: a change in between is read.
+    // The rows that the picture copying leaves for the pages, or that were taken ahead of both,
+    // serve them only while the file is as it was: a change in between is read.
+    void keptRowsFollowTheFile_data()
+    {
+        QTest::addColumn<bool>("ahead");
+        QTest::newRow("left by a reader") << false;
+        QTest::newRow("taken ahead") << true;
+    }
+
     void keptRowsFollowTheFile()
     {
+        QFETCH(bool, ahead);
         const QString db = m_root.filePath(u"kept.db"_qs);
         QVERIFY(makeItems(db, 3).isOk());
         test::OutputContext output;
         prepare(output, true);
         KeptCatalogRows kept;
-        QVERIFY(CatalogRows::open(db, output.settings, &kept));
+        QVERIFY(kept.isEmpty());
+        QVERIFY(ahead ? CatalogRows::takeAhead(db, output.settings, kept).isOk()
+                      : CatalogRows::open(db, output.settings, &kept).isOk());
+        QVERIFY(!kept.isEmpty());
         QVERIFY(WorkDatabase::open(db).value()->exec(u"UPDATE tItems SET ItemName = 'x'"_qs));
         auto rows = CatalogRows::open(db, output.settings, &kept);
         QVERIFY(rows && rows.value()->next());

@@ -25,6 +25,11 @@ public:
             return collectResult;
         return CollectionReport{stepFailure, finishOf(context)};
     }
+    Status readCatalogRows(RunContext &context, const QString &dbFile, KeptCatalogRows &) override
+    {
+        record(context, QStringLiteral("readCatalogRows(%1)").arg(dbFile));
+        return rowsResult;
+    }
     Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder, const QString &dbFile,
                                 KeptCatalogRows &) override
     {
@@ -91,6 +96,7 @@ public:
     QString firstPage = QStringLiteral("/out/zoindex.htm");
     Status collectResult; // a failure the collection cannot start with
     Status stepFailure;   // a failed step of a collection that started
+    Status rowsResult;
     Status imagesResult;
     Status pagesResult;
     Status cssResult;
