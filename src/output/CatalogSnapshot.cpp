@@ -2,16 +2,16 @@
 
 #include "model/CatalogSettings.h"
 #include "output/CatalogQuery.h"
+#include "output/KeyedLookups.h"
 #include "output/NameKeys.h"
+#include "output/SnapshotValues.h"
 #include "source/SqliteRows.h"
 #include "workdb/HebrewCollation.h"
 #include "workdb/OwnTable.h"
 #include "workdb/WorkDatabase.h"
 
 #include <QHash>
-#include <QStringDecoder>
 #include <algorithm>
-#include <unordered_map>
 
 namespace zorbin {
 
@@ -40,21 +40,32 @@ public:
     {
         if (!applies())
             return std::nullopt;
+        // The values looked up by key are read on a second thread while this one reads the items.
+        std::vector<KeyedLookups::Table> keyed;
+        QStringList bySortGroup;
+        for (const QString &table : m_tables.sliced(1)) { // tItems aside
+            if (isLookedUpByKey(table))
+                keyed.push_back({table, columnNamesOf(table)});
+            else
+                bySortGroup << table;
+        }
+        KeyedLookups lookups(m_database.path(), keyed);
         if (const Status read = readItems(); !read)
             return read;
-        // The names' keys are made on a second thread while this one looks values up.
+        if (const Status found = lookups.finish(); !found)
+            return found;
+        // The names' keys are made on a second thread while this one puts the values in place.
         if (m_byName)
             m_names.start();
-        for (const CatalogColumn &column : m_columns) {
-            if (column.table.isEmpty() || m_lookedUp.contains(column.table))
-                continue;
-            m_lookedUp << column.table;
-            const Status found = column.key == QLatin1String("ItemKey") ? lookUpByKey(column.table)
-                                                                        : lookUpBySortGroup(column.table);
-            if (!found)
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            place(keyed[i].name, lookups.found(i));
+        lookups.moveTextsTo(m_snapshot->m_texts);
+        for (const QString &table : bySortGroup) {
+            if (const Status found = lookUpBySortGroup(table); !found)
                 return found;
         }
         order();
+        m_values.moveTextsTo(m_snapshot->m_texts);
         return std::move(m_snapshot);
     }
 
@@ -67,6 +78,22 @@ private:
                            [this](const QString &table) { return isOwnTable(m_database, table); });
     }
 
+    // Whether `table` is looked up by the item's key (prices, notes) or by its sort group.
+    bool isLookedUpByKey(const QString &table) const
+    {
+        const auto of = [&table](const CatalogColumn &column) { return column.table == table; };
+        return std::find_if(m_columns.begin(), m_columns.end(), of)->key == QLatin1String("ItemKey");
+    }
+
+    // The names of the looked-up columns of `table`, in the order of columnsOf().
+    QStringList columnNamesOf(const QString &table) const
+    {
+        QStringList names;
+        for (const int place : columnsOf(table))
+            names << m_columns[static_cast<std::size_t>(place)].column;
+        return names;
+    }
+
     // The places of the looked-up columns of `table` among the snapshot's columns.
     std::vector<int> columnsOf(const QString &table) const
     {
@@ -76,70 +103,6 @@ private:
                 places.push_back(static_cast<int>(i));
         }
         return places;
-    }
-
-    // Where a text is kept: in the current block, or in a new one when it does not fit. Texts
-    // other than keys and names are looked for among those kept first.
-    const char16_t *keep(QStringView text, bool shared)
-    {
-        if (shared) {
-            if (const auto known = m_shared.find(text); known != m_shared.end())
-                return known->second;
-        }
-        constexpr qsizetype BlockSize = 64 * 1024;
-        if (m_blockLeft < text.size()) {
-            m_blockLeft = std::max(BlockSize, text.size());
-            m_snapshot->m_texts.push_back(
-                std::make_unique_for_overwrite<char16_t[]>(static_cast<std::size_t>(m_blockLeft)));
-            m_block = m_snapshot->m_texts.back().get();
-        }
-        char16_t *kept = m_block;
-        std::copy(text.utf16(), text.utf16() + text.size(), kept);
-        m_block += text.size();
-        m_blockLeft -= text.size();
-        if (shared)
-            m_shared.emplace(QStringView(kept, text.size()), kept);
-        return kept;
-    }
-
-    // The text of a value, decoded here: the working database's texts are well-formed UTF-8
-    // (the collection wrote them), which Qt's decoder reads as the engine's own would, only
-    // faster and without an allocation per value.
-    QStringView textOf(const SqliteRows &query, int column)
-    {
-        const QByteArrayView bytes = query.utf8(column);
-        if (m_decoded.size() < bytes.size())
-            m_decoded.resize(bytes.size());
-        m_decoder.resetState();
-        const QChar *end = m_decoder.appendToBuffer(m_decoded.data(), bytes);
-        return QStringView(m_decoded.constData(), end - m_decoded.constData());
-    }
-
-    Value valueOf(const SqliteRows &query, int column, bool shared = true)
-    {
-        Value value;
-        switch (query.kind(column)) {
-        case SqliteRows::Kind::Null:
-            break;
-        case SqliteRows::Kind::Integer:
-            value.type = Value::Integer;
-            value.integer = query.integer(column);
-            break;
-        case SqliteRows::Kind::Real:
-            value.type = Value::Real;
-            value.real = query.real(column);
-            break;
-        case SqliteRows::Kind::Text:
-        case SqliteRows::Kind::Blob: {
-            const QStringView text =
-                query.kind(column) == SqliteRows::Kind::Text ? textOf(query, column) : query.text(column);
-            value.type = Value::Text;
-            value.characters = keep(text, shared);
-            value.length = static_cast<quint32>(text.size());
-            break;
-        }
-        }
-        return value;
     }
 
     // The items that pass the condition, in the statement's order, or in the order of the
@@ -172,14 +135,13 @@ private:
             values.resize(values.size() + m_snapshot->m_width);
             for (std::size_t i = 0; i < places.size(); ++i)
                 values[row * m_snapshot->m_width + static_cast<std::size_t>(places[i])] =
-                    valueOf(*items.value(), static_cast<int>(i) + 1, places[i] > 1); // not the key, the name
+                    m_values.valueOf(*items.value(), static_cast<int>(i) + 1, places[i] > 1); // not the key, the name
         }
         return items.value()->status();
     }
 
-    // The values of `table` for each item whose key its key equals: the two tables are read in
-    // the order of their keys, and each step moves on in the table whose key is lower.
-    Status lookUpByKey(const QString &table)
+    // The values that `table` gave for the items read, in their places.
+    void place(const QString &table, const KeyedLookups::Found &found)
     {
         if (m_rowOf.isEmpty()) {
             m_rowOf.reserve(static_cast<qsizetype>(m_rowids.size()));
@@ -187,44 +149,15 @@ private:
                 m_rowOf.insert(m_rowids[row], static_cast<quint32>(row));
         }
         const std::vector<int> places = columnsOf(table);
-        QStringList select{QStringLiteral("ItemKey")};
-        for (const int place : places)
-            select << m_columns[static_cast<std::size_t>(place)].column;
-        auto items = m_database.read(QStringLiteral("SELECT rowid, ItemKey FROM tItems ORDER BY ItemKey"));
-        if (!items)
-            return items.status();
-        auto found = m_database.read(QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
-                                     QStringLiteral(" FROM ") + table + QStringLiteral(" ORDER BY ItemKey"));
-        if (!found)
-            return found.status();
-        SqliteRows &item = *items.value();
-        SqliteRows &row = *found.value();
-        bool haveItem = item.next();
-        bool haveRow = row.next();
-        while (haveItem && haveRow) {
-            if (row.isNull(0)) { // a key that equals nothing
-                haveRow = row.next();
-                continue;
-            }
-            const QByteArrayView itemKey = item.utf8(1);
-            const QByteArrayView rowKey = row.utf8(0);
-            const int order = itemKey == rowKey ? 0 : m_collator.compare(itemKey, rowKey);
-            if (order == 0) {
-                if (const auto at = m_rowOf.constFind(item.integer(0)); at != m_rowOf.cend()) {
-                    for (std::size_t i = 0; i < places.size(); ++i)
-                        m_snapshot->m_values[at.value() * m_snapshot->m_width +
-                                             static_cast<std::size_t>(places[i])] =
-                            valueOf(row, static_cast<int>(i) + 1);
-                }
-            }
-            if (order <= 0)
-                haveItem = item.next();
-            if (order >= 0)
-                haveRow = row.next();
+        const std::size_t width = m_snapshot->m_width;
+        for (std::size_t i = 0; i < found.rowids.size(); ++i) {
+            const auto at = m_rowOf.constFind(found.rowids[i]);
+            if (at == m_rowOf.cend())
+                continue; // an item the condition leaves out
+            for (std::size_t j = 0; j < places.size(); ++j)
+                m_snapshot->m_values[at.value() * width + static_cast<std::size_t>(places[j])] =
+                    found.values[i * places.size() + j];
         }
-        if (!item.status())
-            return item.status();
-        return row.status();
     }
 
     // The values of `table` (tItemSort) for each item whose sort group its ItemSort equals.
@@ -244,7 +177,7 @@ private:
                 continue;
             std::vector<Value> &group = groups[found.value()->integer(0)];
             for (std::size_t i = 0; i < places.size(); ++i)
-                group.push_back(valueOf(*found.value(), static_cast<int>(i) + 1));
+                group.push_back(m_values.valueOf(*found.value(), static_cast<int>(i) + 1));
         }
         if (!found.value()->status())
             return found.value()->status();
@@ -283,20 +216,11 @@ private:
     std::vector<CatalogColumn> m_columns;
     bool m_byName = false;
     bool m_descending = false;
-    QStringList m_lookedUp;
     std::vector<qint64> m_rowids;   // of the rows read, in the order read
     QHash<qint64, quint32> m_rowOf; // row id -> row read
     HebrewCollator m_collator;
-    char16_t *m_block = nullptr; // the free part of the last block of texts
-    qsizetype m_blockLeft = 0;
-    struct TextHash
-    {
-        std::size_t operator()(QStringView text) const { return qHash(text); }
-    };
-    std::unordered_map<QStringView, const char16_t *, TextHash> m_shared; // texts kept to be shown again
+    SnapshotValues m_values;
     NameKeys m_names; // of the rows read, when they are sorted by name
-    QStringDecoder m_decoder{QStringDecoder::Utf8};
-    QString m_decoded; // the last text decoded
 };
 
 std::optional<Result<std::unique_ptr<CatalogSnapshot>>> CatalogSnapshot::take(WorkDatabase &database,
