@@ -8,8 +8,8 @@
 #include "output/ItemCell.h"
 #include "output/PageLayout.h"
 #include "output/PageTemplate.h"
-#include "platform/WriteBehind.h"
 #include "platform/Windows1255Writer.h"
+#include "platform/WriteBehind.h"
 
 namespace zorbin {
 namespace {

@@ -134,8 +134,8 @@ private:
                 m_names.add(items.value()->utf8(nameColumn));
             values.resize(values.size() + m_snapshot->m_width);
             for (std::size_t i = 0; i < places.size(); ++i)
-                values[row * m_snapshot->m_width + static_cast<std::size_t>(places[i])] =
-                    m_values.valueOf(*items.value(), static_cast<int>(i) + 1, places[i] > 1); // not the key, the name
+                values[row * m_snapshot->m_width + static_cast<std::size_t>(places[i])] = m_values.valueOf(
+                    *items.value(), static_cast<int>(i) + 1, places[i] > 1); // not the key, the name
         }
         return items.value()->status();
     }

@@ -48,8 +48,9 @@ Status KeyedLookups::lookUp(WorkDatabase &database, const HebrewCollator &collat
     auto items = database.read(QStringLiteral("SELECT rowid, ItemKey FROM tItems ORDER BY ItemKey"));
     if (!items)
         return items.status();
-    auto looked = database.read(QStringLiteral("SELECT ItemKey, ") + table.columns.join(QStringLiteral(", ")) +
-                                QStringLiteral(" FROM ") + table.name + QStringLiteral(" ORDER BY ItemKey"));
+    auto looked =
+        database.read(QStringLiteral("SELECT ItemKey, ") + table.columns.join(QStringLiteral(", ")) +
+                      QStringLiteral(" FROM ") + table.name + QStringLiteral(" ORDER BY ItemKey"));
     if (!looked)
         return looked.status();
     SqliteRows &item = *items.value();

@@ -103,8 +103,9 @@ private Q_SLOTS:
         Rig rig;
         QCOMPARE(rig.control->askAndMakeCatalog().ending, Ending::Complete);
         QCOMPARE(rig.user.questionButtons.value(0), QuestionButtons::YesNo);
-        QCOMPARE(rig.stages->names(), (QStringList{u"runCollection"_qs, u"readCatalogRows"_qs, u"copyPictures"_qs,
-                                                   u"writeCatalogPages"_qs, u"writeStylesheet"_qs}));
+        QCOMPARE(rig.stages->names(),
+                 (QStringList{u"runCollection"_qs, u"readCatalogRows"_qs, u"copyPictures"_qs,
+                              u"writeCatalogPages"_qs, u"writeStylesheet"_qs}));
         QCOMPARE(rig.stages->calls.constLast(), u"writeStylesheet(%1,true)"_qs.arg(rig.out()));
         QCOMPARE(rig.user.browsed, QStringList{rig.out(u"zoindex.htm"_qs)});
         QCOMPARE(rig.user.busyChanges, (QList<bool>{true, false}));

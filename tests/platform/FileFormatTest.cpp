@@ -156,7 +156,9 @@ private Q_SLOTS:
         QTemporaryDir folder;
         test::FaultyFileSystem files;
         const auto path = [&folder](int i) { return folder.filePath(u"f%1"_qs.arg(i)); };
-        const auto content = [](int i) { return QByteArray(1 << 20, char('a' + i % 26)) + QByteArray::number(i); };
+        const auto content = [](int i) {
+            return QByteArray(1 << 20, char('a' + i % 26)) + QByteArray::number(i);
+        };
         const int count = 30;
         if (failing >= 0)
             files.failingPaths << path(failing);
