@@ -34,7 +34,7 @@ public:
     // (CatalogRows::takeAhead).
     virtual Status readCatalogRows(RunContext &context, const QString &dbFile, KeptCatalogRows &kept) = 0;
     // Copies the logo and the catalog's pictures into the images folder (file-per-page mode),
-    // leaving the catalog's rows in `kept` for the pages.
+    // reading the catalog's rows from `kept` where they are and leaving them there for the pages.
     virtual Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder,
                                         const QString &dbFile, KeptCatalogRows &kept) = 0;
     // Writes the pages (CatalogPages.h): the first page, or none when there are no items.

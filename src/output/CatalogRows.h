@@ -15,10 +15,11 @@ class CatalogSnapshot;
 class WorkDatabase;
 class SqliteRows;
 
-// The catalog's rows that one reader took whole, kept for the next reader in the same run: the
-// picture copying reads every row, and the pages that follow it read the same rows again.
-// Held by whoever runs both (the control, for one catalog run); empty until a reader gives it
-// rows, which are for a reader of the same statement on the same, unchanged file.
+// The catalog's rows taken whole once for every reader in the same run: the picture copying
+// reads every row, and the pages that follow it read the same rows again. Held by whoever runs
+// both (the control, for one catalog run, which takes them ahead); empty until they are taken
+// ahead or a reader gives it rows, which are for a reader of the same statement on the same,
+// unchanged file.
 class KeptCatalogRows
 {
 public:
