@@ -61,7 +61,7 @@ void WriteBehind::work()
             lock.lock();
         }
         m_held -= file.content.size();
-        if (m_failure && !written)
+        if (!written) // the first failure: nothing more is written after it
             m_failure = written;
         m_changed.notify_all();
     }

@@ -270,6 +270,7 @@ private Q_SLOTS:
         QCOMPARE(findings[u"afterGarbage"_s].toObject(),
                  (QJsonObject{{u"count"_s, u"0"_s}, {u"stored"_s, {}}}));
         QCOMPARE(findings[u"steppers"_s].toInt(), 2);
+        QCOMPARE(findings[u"stepped"_s].toArray(), (QJsonArray{u"2"_s, u"1"_s}));
         QVERIFY(findings[u"panelOpen"_s].toBool());
         const QJsonArray items = findings[u"items"_s].toArray();
         QCOMPARE(items.size(), 3);

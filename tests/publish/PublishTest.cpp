@@ -291,14 +291,16 @@ private slots:
         QVERIFY(!leftover.hasNext());
     }
 
-    // zorbin-cli publish sends the web catalog and the PDF of the output folder; a second run
-    // sends nothing, and a dry run after a change names it and sends nothing either.
+    // zorbin-cli publish sends the web catalog and the PDF of the output folder (over SFTP by the
+    // key alone, over FTPS by the password, the key set aside); a second run sends nothing, and
+    // a dry run after a change names it and sends nothing either.
     void publishesFromTheCommandLine()
     {
         const QString url = m_sftp ? u"sftp://127.0.0.1:%1%2/cli"_s.arg(host("port"), host("home"))
                                    : u"ftps://127.0.0.1:%1/cli"_s.arg(host("port"));
         const QStringList keys = {u"PublishUrl"_s, u"PublishUser"_s, u"PublishPassword"_s, u"PublishKey"_s};
-        const QStringList values = {url, host("user"), host("password"), host("keyFile")};
+        const QStringList values = {url, host("user"), m_sftp ? QString() : host("password"),
+                                    host("keyFile")};
         for (int i = 0; i < keys.size(); ++i)
             m_demo.store->write(u"Zorbin"_s, u"Params"_s, keys[i], values[i]);
         QVERIFY(m_demo.store->flush());

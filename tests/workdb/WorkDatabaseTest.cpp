@@ -44,6 +44,13 @@ const struct Comparison
     {"an ignorable character more", "a\x01", "A", 1},
     {"an ignorable character less", "a", "A\x01", -1},
     {"the start of the other", "ab", "abc", -1},
+    // Characters the collation ignores are told apart by their code points, in UTF-8's two,
+    // three and four bytes, pairs that differ in their first bytes and pairs that differ later.
+    {"ignored characters of two bytes", "a\u00AD", "a\u034F", -1},
+    {"ignored characters of three bytes", "a\uFEFF", "a\u200B", 1},
+    {"ignored characters of three bytes, the first alike", "a\u2060", "a\u200B", 1},
+    {"ignored characters of four bytes", "a\U0001D173", "a\U000E0041", -1},
+    {"ignored characters of four bytes, the first alike", "a\U000E0041", "a\U000E0100", -1},
 };
 
 // ICU allocates through these from the start, so that a test can make it fail.
