@@ -15,7 +15,7 @@ namespace {
 
 // The file's size, time of change and the engine's change counter (bytes 24 to 27 of its
 // header, which every write transaction's commit counts up): the same while nobody writes it.
-QByteArray fileState(const QString &path)
+QByteArray stateOf(const QString &path)
 {
     const QFileInfo info(path);
     QByteArray state = QByteArray::number(info.size()) + ' ' +
@@ -28,6 +28,12 @@ QByteArray fileState(const QString &path)
 
 } // namespace
 
+KeptCatalogRows::Source KeptCatalogRows::Source::of(const QString &dbFile, const QString &statement)
+{
+    const QString file = QFileInfo(dbFile).absoluteFilePath();
+    return {file, stateOf(file), statement};
+}
+
 KeptCatalogRows::KeptCatalogRows() = default;
 KeptCatalogRows::~KeptCatalogRows() = default;
 
@@ -35,8 +41,7 @@ Result<std::unique_ptr<CatalogRows>> CatalogRows::open(const QString &dbFile, co
                                                        KeptCatalogRows *kept)
 {
     const QString sql = buildCatalogStatement(settings);
-    const QString file = QFileInfo(dbFile).absoluteFilePath();
-    const KeptCatalogRows::Source source{file, fileState(file), sql};
+    const KeptCatalogRows::Source source = KeptCatalogRows::Source::of(dbFile, sql);
     std::unique_ptr<CatalogSnapshot> taken = kept ? std::move(kept->m_snapshot) : nullptr;
     auto database = WorkDatabase::open(dbFile);
     if (!database)
@@ -72,8 +77,7 @@ Result<std::unique_ptr<CatalogRows>> CatalogRows::open(const QString &dbFile, co
 
 Status CatalogRows::takeAhead(const QString &dbFile, const CatalogSettings &settings, KeptCatalogRows &kept)
 {
-    const QString file = QFileInfo(dbFile).absoluteFilePath();
-    KeptCatalogRows::Source source{file, fileState(file), buildCatalogStatement(settings)};
+    KeptCatalogRows::Source source = KeptCatalogRows::Source::of(dbFile, buildCatalogStatement(settings));
     auto database = WorkDatabase::open(dbFile);
     if (!database)
         return database.status();

@@ -41,6 +41,8 @@ private:
         QByteArray fileState;
         QString statement;
         bool operator==(const Source &) const = default;
+        // The source of `statement`'s rows in the working database file `dbFile` as it is now.
+        static Source of(const QString &dbFile, const QString &statement);
     };
     Source m_source;
     std::unique_ptr<CatalogSnapshot> m_snapshot;

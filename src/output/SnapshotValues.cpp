@@ -10,7 +10,8 @@ namespace zorbin {
 SnapshotValues::Value SnapshotValues::valueOf(const SqliteRows &rows, int column, bool shared)
 {
     Value value;
-    switch (rows.kind(column)) {
+    const SqliteRows::Kind kind = rows.kind(column);
+    switch (kind) {
     case SqliteRows::Kind::Null:
         break;
     case SqliteRows::Kind::Integer:
@@ -23,8 +24,7 @@ SnapshotValues::Value SnapshotValues::valueOf(const SqliteRows &rows, int column
         break;
     case SqliteRows::Kind::Text:
     case SqliteRows::Kind::Blob: {
-        const QStringView text =
-            rows.kind(column) == SqliteRows::Kind::Text ? textOf(rows, column) : rows.text(column);
+        const QStringView text = kind == SqliteRows::Kind::Text ? textOf(rows, column) : rows.text(column);
         value.type = Value::Text;
         value.characters = keep(text, shared);
         value.length = static_cast<quint32>(text.size());
