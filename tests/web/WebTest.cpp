@@ -161,6 +161,12 @@ private Q_SLOTS:
         QVERIFY(stopped.value()->thumbnailOf(pictures[0], Box) && stopped.value()->saveRecord(true));
         QCOMPARE(run(), first);
         QCOMPARE(decoded, 0);
+        // Thumbnails whose files went are made again: one's 2x file, the other's only file.
+        QVERIFY(first[1].twiceFile.isEmpty());
+        QVERIFY(QFile::remove(site + first[0].twiceFile) && QFile::remove(site + first[1].file));
+        QCOMPARE(run(), first);
+        QCOMPARE(decoded, 2);
+        QVERIFY(QFile::exists(site + first[0].twiceFile) && QFile::exists(site + first[1].file));
 
         test::writeFile(pictures[0], halves({600, 800}));
         QFile(pictures[0])
