@@ -35,49 +35,59 @@ void KeyedLookups::work()
         m_status = database.status();
         return;
     }
+    m_status = readItems(*database.value());
     const HebrewCollator collator; // its own: a collator serves one thread
     for (std::size_t i = 0; i < m_tables.size() && m_status; ++i)
         m_status = lookUp(*database.value(), collator, m_tables[i], m_found[i]);
 }
 
-// The two tables are read in the order of their keys, and each step moves on in the table whose
-// key is lower.
-Status KeyedLookups::lookUp(WorkDatabase &database, const HebrewCollator &collator, const Table &table,
-                            Found &found)
+// The items' row ids and keys in the order of their keys, read once for every table.
+Status KeyedLookups::readItems(WorkDatabase &database)
 {
     auto items = database.read(QStringLiteral("SELECT rowid, ItemKey FROM tItems ORDER BY ItemKey"));
     if (!items)
         return items.status();
+    while (items.value()->next() && !m_cancelled.load(std::memory_order_relaxed)) {
+        m_itemRowids.push_back(items.value()->integer(0));
+        m_itemKeys.append(items.value()->utf8(1));
+        m_itemKeyEnds.push_back(m_itemKeys.size());
+    }
+    return items.value()->status();
+}
+
+// The items and the table are read in the order of their keys, and each step moves on in the
+// one whose key is lower.
+Status KeyedLookups::lookUp(WorkDatabase &database, const HebrewCollator &collator, const Table &table,
+                            Found &found)
+{
     auto looked =
         database.read(QStringLiteral("SELECT ItemKey, ") + table.columns.join(QStringLiteral(", ")) +
                       QStringLiteral(" FROM ") + table.name + QStringLiteral(" ORDER BY ItemKey"));
     if (!looked)
         return looked.status();
-    SqliteRows &item = *items.value();
     SqliteRows &row = *looked.value();
     const auto width = static_cast<int>(table.columns.size());
-    bool haveItem = item.next();
+    std::size_t item = 0;
     bool haveRow = row.next();
-    while (haveItem && haveRow && !m_cancelled.load(std::memory_order_relaxed)) {
+    while (item < m_itemRowids.size() && haveRow && !m_cancelled.load(std::memory_order_relaxed)) {
         if (row.isNull(0)) { // a key that equals nothing
             haveRow = row.next();
             continue;
         }
-        const QByteArrayView itemKey = item.utf8(1);
+        const qsizetype start = item == 0 ? 0 : m_itemKeyEnds[item - 1];
+        const QByteArrayView itemKey = QByteArrayView(m_itemKeys).sliced(start, m_itemKeyEnds[item] - start);
         const QByteArrayView rowKey = row.utf8(0);
         const int order = itemKey == rowKey ? 0 : collator.compare(itemKey, rowKey);
         if (order == 0) {
-            found.rowids.push_back(item.integer(0));
+            found.rowids.push_back(m_itemRowids[item]);
             for (int column = 1; column <= width; ++column)
                 found.values.push_back(m_values.valueOf(row, column));
         }
         if (order <= 0)
-            haveItem = item.next();
+            ++item;
         if (order >= 0)
             haveRow = row.next();
     }
-    if (!item.status())
-        return item.status();
     return row.status();
 }
 

@@ -16,8 +16,8 @@ class HebrewCollator;
 
 // The values of the tables that the catalog looks up by item key (prices, notes), read on a
 // thread of their own, from a connection of their own, while the caller reads the items. Each
-// table is walked beside tItems in the order of their keys, so that an item's values are found
-// without searching the key's index for every item.
+// table is walked beside the items (their keys read once for all tables) in the order of their
+// keys, so that an item's values are found without searching the key's index for every item.
 class KeyedLookups
 {
 public:
@@ -52,11 +52,15 @@ public:
 
 private:
     void work();
+    Status readItems(WorkDatabase &database);
     Status lookUp(WorkDatabase &database, const HebrewCollator &collator, const Table &table, Found &found);
 
     const QString m_path;
     const std::vector<Table> m_tables;
     std::vector<Found> m_found;
+    std::vector<qint64> m_itemRowids; // of the items in key order
+    QByteArray m_itemKeys;            // their keys (UTF-8), one after the other
+    std::vector<qsizetype> m_itemKeyEnds;
     SnapshotValues m_values;
     Status m_status;
     std::atomic<bool> m_cancelled{false};
