@@ -1,0 +1,43 @@
+# Sourced by the Windows scripts: Wine set up to run the Windows programs of a build.
+#
+#   wine_prepare PREFIX   makes the Wine prefix PREFIX once (a fresh Windows user's folders and
+#                         registry) and starts its server; later calls only check it
+#   wine_run ARGS...      runs a Windows program in $WINEPREFIX
+#   windows_path PATH     PATH as the Windows programs see it (Z:\...)
+#
+# The sysroot's DLLs (Qt, ICU, the compiler's run-time) are on WINEPATH; nothing is installed into
+# the prefix. Wine drops variables whose names start with QT_ from the environment it hands a
+# Windows program, so the prefix's own environment (HKCU\Environment) sets Qt's offscreen
+# platform: the programs run without a display. A program that needs a window says
+# -platform windows on its command line.
+
+wine=${WINE:-/usr/lib/wine/wine64}
+wineserver=${WINESERVER:-/usr/lib/wine/wineserver}
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko installer: the programs need neither.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+wine_prepare() {
+    export WINEPREFIX=$1
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    (
+        flock 9
+        if [ ! -f "$WINEPREFIX/.zorbin-ready" ]; then
+            rm -rf "$WINEPREFIX"
+            "$wine" wineboot --init >/dev/null 2>&1
+            "$wine" reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null 2>&1
+            "$wineserver" -w
+            touch "$WINEPREFIX/.zorbin-ready"
+        fi
+    ) 9>"$WINEPREFIX.lock"
+    # The server stays up between the programs of one run (each start would take seconds).
+    "$wineserver" -p60 >/dev/null 2>&1 || true
+}
+
+wine_run() {
+    "$wine" "$@"
+}
+
+windows_path() {
+    "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'
+}
