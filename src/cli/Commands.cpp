@@ -200,6 +200,12 @@ int demo(const QStringList &arguments)
         err() << "Cannot create the folder " << QDir::toNativeSeparators(folder) << '\n';
         return Failure;
     }
+    // A demo that is installed where the user chooses (on Windows, or unpacked from the portable
+    // zip) names its database and pictures relative to its own folder: it is read from there.
+    if (!QDir::setCurrent(files->folder)) {
+        err() << "Cannot read the demo in " << QDir::toNativeSeparators(files->folder) << '\n';
+        return Failure;
+    }
     auto store = openIniSettingsStore(files->settingsFile);
     RunRequest request;
     request.open = parser.isSet(OpenOption);

@@ -27,7 +27,10 @@ Result<DemoFiles> findDemoFiles()
         candidates << fromEnvironment;
     if (runsFromBuildTree())
         candidates << QStringLiteral(ZORBIN_DEMO_BUILD_DIR);
+    // The folder of the installation it was built for, then beside the program: below it as a
+    // Windows installation or the portable zip has it, and a prefix's share folder.
     candidates << QStringLiteral(ZORBIN_DEMO_INSTALL_DIR)
+               << QCoreApplication::applicationDirPath() + QStringLiteral("/demo")
                << QCoreApplication::applicationDirPath() + QStringLiteral("/../share/zorbin/demo");
     for (const QString &folder : candidates) {
         const QString settings = QDir(folder).filePath(DemoSettingsName);

@@ -9,15 +9,40 @@
 #include <cstring>
 #include <memory>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+namespace {
+// The messages are UTF-8; a Windows console shows its own code page unless told otherwise, and is
+// given back as it was, since it outlives the program.
+class Utf8Console
+{
+public:
+    Utf8Console() : m_previous(GetConsoleOutputCP()) { SetConsoleOutputCP(CP_UTF8); }
+    ~Utf8Console() { SetConsoleOutputCP(m_previous); }
+    Utf8Console(const Utf8Console &) = delete;
+    Utf8Console &operator=(const Utf8Console &) = delete;
+
+private:
+    UINT m_previous;
+};
+} // namespace
+#endif
+
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_WIN
+    const Utf8Console console;
+#endif
     zorbin::prepareProcess();
     // The PDF command draws (fonts, pictures): it needs a GUI application, on the offscreen
-    // platform when there is no display to connect to.
+    // platform when there is no display to connect to (Windows always has one).
     const bool draws = argc > 1 && std::strcmp(argv[1], "pdf") == 0;
+#ifndef Q_OS_WIN
     if (draws && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     const std::unique_ptr<QCoreApplication> app = draws ? std::make_unique<QGuiApplication>(argc, argv)
                                                         : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zorbin-cli"));

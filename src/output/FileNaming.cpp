@@ -19,7 +19,7 @@ QString copiedPictureFile(const QString &imagesFolder, const QString &reference)
 {
     if (reference.isEmpty())
         return {};
-    const qsizetype lastSeparator = reference.lastIndexOf(pathSeparator());
+    const qsizetype lastSeparator = lastSeparatorIn(reference);
     return imagesFolder + pathSeparator() + reference.mid(lastSeparator + 1);
 }
 

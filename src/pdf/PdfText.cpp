@@ -9,17 +9,30 @@
 
 namespace zorbin {
 
+// Each face's own font first: Windows has David, Miriam and Arial; elsewhere the culmus fonts and
+// Liberation Sans (Arial's metrics) stand in for them. The other name is the fallback either way.
 QStringList familiesOf(PdfFace face)
 {
+#ifdef Q_OS_WIN
+    constexpr bool windowsFontsFirst = true;
+#else
+    constexpr bool windowsFontsFirst = false;
+#endif
+    QStringList families;
     switch (face) {
     case PdfFace::David:
-        return {QStringLiteral("David CLM"), QStringLiteral("David")};
+        families = {QStringLiteral("David CLM"), QStringLiteral("David")};
+        break;
     case PdfFace::Miriam:
-        return {QStringLiteral("Miriam CLM"), QStringLiteral("Miriam")};
+        families = {QStringLiteral("Miriam CLM"), QStringLiteral("Miriam")};
+        break;
     case PdfFace::Arial:
+        families = {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")};
         break;
     }
-    return {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")};
+    if (windowsFontsFirst)
+        std::reverse(families.begin(), families.end());
+    return families;
 }
 
 QFont pdfFont(const PdfTextFormat &format)

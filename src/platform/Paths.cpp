@@ -12,9 +12,32 @@ QChar pathSeparator()
     return QDir::separator();
 }
 
+bool isPathSeparator(QChar c)
+{
+#ifdef Q_OS_WIN
+    return c == QLatin1Char('\\') || c == QLatin1Char('/');
+#else
+    return c == QLatin1Char('/');
+#endif
+}
+
+bool endsWithSeparator(const QString &path)
+{
+    return !path.isEmpty() && isPathSeparator(path.back());
+}
+
+qsizetype lastSeparatorIn(const QString &path)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        if (isPathSeparator(path.at(i)))
+            return i;
+    }
+    return -1;
+}
+
 QString withTrailingSeparator(const QString &folder)
 {
-    if (folder.isEmpty() || folder.endsWith(pathSeparator()))
+    if (folder.isEmpty() || endsWithSeparator(folder))
         return folder;
     return folder + pathSeparator();
 }
@@ -46,7 +69,7 @@ QString temporaryFolder()
 #endif
     // TMPDIR on Unix, the system's choice on Windows; never empty.
     QString folder = QDir::toNativeSeparators(QDir::tempPath());
-    while (folder.size() > 1 && folder.endsWith(pathSeparator()))
+    while (folder.size() > 1 && endsWithSeparator(folder))
         folder.chop(1);
     return folder;
 }

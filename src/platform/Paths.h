@@ -6,10 +6,21 @@
 namespace zorbin {
 
 // The folder separator of the platform: "\" on Windows, "/" elsewhere. Output folders and
-// picture references are written and split with it.
+// picture references are written with it.
 QChar pathSeparator();
 
-// `folder` with one separator at its end (an empty text stays empty).
+// Whether `c` separates folders in a path of this platform: on Windows "/" does as well as "\"
+// (a folder typed or stored as "c:/photos/" is read as Windows reads it); elsewhere "\" is a
+// character of a file name.
+bool isPathSeparator(QChar c);
+
+// Whether `path` ends in a separator of this platform.
+bool endsWithSeparator(const QString &path);
+
+// The position of the last separator in `path`, -1 when there is none.
+qsizetype lastSeparatorIn(const QString &path);
+
+// `folder` with a separator at its end, added unless it ends in one (an empty text stays empty).
 QString withTrailingSeparator(const QString &folder);
 
 // The user's temporary folder: the "Temp" variable on Windows, TMPDIR elsewhere; when the

@@ -1,7 +1,9 @@
 #include "platform/Browser.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -11,6 +13,24 @@
 
 namespace zorbin {
 namespace {
+
+#ifdef Q_OS_WIN
+// Windows' browsers are not on the search path: their installers name them under "App Paths", the
+// user's own installation before the machine's.
+QString registeredBrowser(const QString &program)
+{
+    for (const char *root : {"HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"}) {
+        const QSettings appPath(
+            QLatin1String(root) +
+                QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\") + program,
+            QSettings::NativeFormat);
+        const QString path = appPath.value(QStringLiteral("Default")).toString();
+        if (!path.isEmpty() && QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+#endif
 
 QString findChromiumFamily()
 {
@@ -25,6 +45,12 @@ QString findChromiumFamily()
         if (!path.isEmpty())
             return path;
     }
+#ifdef Q_OS_WIN
+    for (const QString &program : {QStringLiteral("msedge.exe"), QStringLiteral("chrome.exe")}) {
+        if (QString path = registeredBrowser(program); !path.isEmpty())
+            return path;
+    }
+#endif
     return {};
 }
 

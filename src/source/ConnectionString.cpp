@@ -61,6 +61,15 @@ QString readValue(const QString &text, qsizetype &from, bool oleDb)
 
 } // namespace
 
+QString jetFileDriver()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("Microsoft Access Driver (*.mdb, *.accdb)");
+#else
+    return QStringLiteral("MDBTools");
+#endif
+}
+
 QString odbcConnValue(const QString &value)
 {
     if (!value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('{')) &&

@@ -26,6 +26,10 @@ QString buildConnectionString(const QString &server, const QString &user, const 
                               const QString &database, ConnectionKind kind);
 QString buildConnectionString(const ConnectionParams &params);
 
+// The ODBC driver that reads Jet and Access files: on Windows Microsoft's "Microsoft Access Driver
+// (*.mdb, *.accdb)" (from the Access Database Engine), elsewhere mdbtools' "MDBTools".
+QString jetFileDriver();
+
 // A value as the ODBC form writes it: unchanged, or between braces with every "}" doubled when
 // it holds ";", "{" or "}".
 QString odbcConnValue(const QString &value);

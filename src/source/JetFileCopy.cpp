@@ -11,12 +11,6 @@
 namespace zorbin {
 namespace {
 
-#ifdef Q_OS_WIN
-const QString JetDriver = QStringLiteral("Microsoft Access Driver (*.mdb, *.accdb)");
-#else
-const QString JetDriver = QStringLiteral("MDBTools");
-#endif
-
 QString quotedName(const QString &name)
 {
     QString escaped = name;
@@ -50,7 +44,8 @@ Status queryFault(const QSqlQuery &query)
 Status SourceConnection::openJetFile(const QString &path)
 {
     // mdbtools does not read a braced value, so the path goes in as it is.
-    const QString text = QStringLiteral("Driver={%1};DBQ=%2").arg(JetDriver, QDir::toNativeSeparators(path));
+    const QString text =
+        QStringLiteral("Driver={%1};DBQ=%2").arg(jetFileDriver(), QDir::toNativeSeparators(path));
     auto reader = OdbcTableReader::connect(text, LoginTimeoutSeconds);
     if (!reader)
         return Status::fault(odbcOpenFault(reader.status().description(), text));

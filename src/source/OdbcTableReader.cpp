@@ -1,6 +1,14 @@
 #include "source/OdbcTableReader.h"
 
 #include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h> // the types that Windows' ODBC headers are written in
+#endif
+
 #include <sql.h>
 #include <sqlext.h>
 
@@ -15,9 +23,66 @@ SQLPOINTER integerAttribute(std::uintptr_t value)
     return reinterpret_cast<SQLPOINTER>(value);
 }
 
-QString fromDriver(const SQLCHAR *text, qsizetype length = -1)
+#ifdef Q_OS_WIN
+// Windows' drivers give the narrow calls their texts in the system's code page, which loses the
+// Hebrew letters on a machine set to another language: the wide calls carry UTF-16 both ways.
+using DriverChar = SQLWCHAR;
+using DriverText = std::wstring;
+constexpr SQLSMALLINT TextTarget = SQL_C_WCHAR;
+
+DriverText toDriver(const QString &text)
 {
-    return QString::fromLocal8Bit(reinterpret_cast<const char *>(text), length);
+    return text.toStdWString();
+}
+
+QString fromDriver(const DriverChar *text)
+{
+    return QString::fromWCharArray(text);
+}
+
+QString fromDriverBytes(const QByteArray &bytes)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+}
+#else
+// mdbtools and unixODBC's other drivers speak UTF-8 through the narrow calls.
+using DriverChar = SQLCHAR;
+using DriverText = QByteArray;
+constexpr SQLSMALLINT TextTarget = SQL_C_CHAR;
+
+DriverText toDriver(const QString &text)
+{
+    return text.toLocal8Bit();
+}
+
+QString fromDriver(const DriverChar *text)
+{
+    return QString::fromLocal8Bit(reinterpret_cast<const char *>(text));
+}
+
+QString fromDriverBytes(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+#endif
+
+DriverChar *driverPointer(DriverText &text)
+{
+    return reinterpret_cast<DriverChar *>(text.data());
+}
+
+// The bytes of a text chunk before its terminating zero, when the driver did not say how many.
+qsizetype textBytesIn(const char *chunk, qsizetype room)
+{
+    qsizetype length = 0;
+    while (length + qsizetype(sizeof(DriverChar)) <= room) {
+        DriverChar unit{};
+        std::memcpy(&unit, chunk + length, sizeof unit);
+        if (unit == 0)
+            break;
+        length += sizeof unit;
+    }
+    return length;
 }
 
 // The diagnostic records of a handle, one per line, in the driver's words.
@@ -25,12 +90,12 @@ QString diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
 {
     QStringList lines;
     for (SQLSMALLINT record = 1;; ++record) {
-        SQLCHAR state[6] = {};
+        DriverChar state[6] = {};
         SQLINTEGER nativeError = 0;
-        SQLCHAR message[SQL_MAX_MESSAGE_LENGTH + 1] = {};
+        DriverChar message[SQL_MAX_MESSAGE_LENGTH + 1] = {};
         SQLSMALLINT length = 0;
         if (!SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, record, state, &nativeError, message,
-                                         sizeof message, &length)))
+                                         SQL_MAX_MESSAGE_LENGTH + 1, &length)))
             break;
         const QString line = fromDriver(message).trimmed();
         if (!line.isEmpty())
@@ -101,11 +166,11 @@ private:
 };
 
 // One column of the current row, read in chunks: mdbtools converts only to character data, so
-// everything but binary data is read as text (UTF-8 from the driver) and converted here.
+// everything but binary data is read as text and converted here.
 Result<QVariant> readValue(SQLHSTMT statement, SQLUSMALLINT column, OdbcTableReader::ColumnKind kind)
 {
     const bool binary = kind == OdbcTableReader::ColumnKind::Binary;
-    const SQLSMALLINT target = binary ? SQL_C_BINARY : SQL_C_CHAR;
+    const SQLSMALLINT target = binary ? SQL_C_BINARY : TextTarget;
     QByteArray bytes;
     char buffer[ChunkSize];
     for (;;) {
@@ -117,19 +182,19 @@ Result<QVariant> readValue(SQLHSTMT statement, SQLUSMALLINT column, OdbcTableRea
             return failure(SQL_HANDLE_STMT, statement, QStringLiteral("קריאת ערך מבסיס הנתונים נכשלה."));
         if (indicator == SQL_NULL_DATA)
             return QVariant();
-        const SQLLEN room = binary ? ChunkSize : ChunkSize - 1; // text chunks end with a zero byte
+        // Text chunks end with a zero character.
+        const SQLLEN room = binary ? ChunkSize : ChunkSize - SQLLEN(sizeof(DriverChar));
         if (result == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator > room)) {
             bytes.append(buffer, static_cast<qsizetype>(room));
             continue;
         }
-        const SQLLEN length =
-            indicator == SQL_NO_TOTAL ? static_cast<SQLLEN>(qstrnlen(buffer, ChunkSize)) : indicator;
+        const SQLLEN length = indicator != SQL_NO_TOTAL ? indicator : SQLLEN(textBytesIn(buffer, ChunkSize));
         bytes.append(buffer, static_cast<qsizetype>(qMin(length, room)));
         break;
     }
     if (binary)
         return QVariant(bytes);
-    const QString text = QString::fromUtf8(bytes);
+    const QString text = fromDriverBytes(bytes);
     bool ok = false;
     if (kind == OdbcTableReader::ColumnKind::Integer) {
         const qint64 number = text.trimmed().toLongLong(&ok);
@@ -178,10 +243,9 @@ Result<std::unique_ptr<OdbcTableReader>> OdbcTableReader::connect(const QString 
         return failure(SQL_HANDLE_ENV, handles->environment, noDriverManager);
     SQLSetConnectAttr(handles->connection, SQL_ATTR_LOGIN_TIMEOUT,
                       integerAttribute(static_cast<std::uintptr_t>(loginTimeoutSeconds)), 0);
-    QByteArray text = connectionText.toLocal8Bit();
-    const SQLRETURN result =
-        SQLDriverConnect(handles->connection, nullptr, reinterpret_cast<SQLCHAR *>(text.data()), SQL_NTS,
-                         nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    DriverText text = toDriver(connectionText);
+    const SQLRETURN result = SQLDriverConnect(handles->connection, nullptr, driverPointer(text), SQL_NTS,
+                                              nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(result))
         return failure(SQL_HANDLE_DBC, handles->connection, QStringLiteral("ההתחברות לבסיס הנתונים נכשלה."));
     handles->connected = true;
@@ -193,8 +257,9 @@ Result<QStringList> OdbcTableReader::tableNames()
     Statement statement(m_handles->connection);
     if (!statement.isValid())
         return failure(SQL_HANDLE_DBC, m_handles->connection, cannotListTables());
-    SQLCHAR tableType[] = "TABLE";
-    if (!SQL_SUCCEEDED(SQLTables(statement.handle(), nullptr, 0, nullptr, 0, nullptr, 0, tableType, SQL_NTS)))
+    DriverText tableType = toDriver(QStringLiteral("TABLE"));
+    if (!SQL_SUCCEEDED(SQLTables(statement.handle(), nullptr, 0, nullptr, 0, nullptr, 0,
+                                 driverPointer(tableType), SQL_NTS)))
         return failure(SQL_HANDLE_STMT, statement.handle(), cannotListTables());
     QStringList names;
     for (;;) {
@@ -225,15 +290,15 @@ Status OdbcTableReader::readTable(const QString &table,
     Statement statement(m_handles->connection);
     if (!statement.isValid())
         return failure(SQL_HANDLE_DBC, m_handles->connection, cannotReadTable(table));
-    QByteArray sql = QStringLiteral("SELECT * FROM [%1]").arg(table).toLocal8Bit();
-    if (!SQL_SUCCEEDED(SQLExecDirect(statement.handle(), reinterpret_cast<SQLCHAR *>(sql.data()), SQL_NTS)))
+    DriverText sql = toDriver(QStringLiteral("SELECT * FROM [%1]").arg(table));
+    if (!SQL_SUCCEEDED(SQLExecDirect(statement.handle(), driverPointer(sql), SQL_NTS)))
         return failure(SQL_HANDLE_STMT, statement.handle(), cannotReadTable(table));
     SQLSMALLINT count = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(statement.handle(), &count)))
         return failure(SQL_HANDLE_STMT, statement.handle(), cannotReadTable(table));
     QList<Column> described;
     for (SQLUSMALLINT i = 1; i <= count; ++i) {
-        SQLCHAR name[NameBufferSize] = {};
+        DriverChar name[NameBufferSize] = {};
         SQLSMALLINT nameLength = 0;
         SQLSMALLINT sqlType = 0;
         SQLULEN size = 0;
@@ -275,12 +340,12 @@ QStringList registeredOdbcDrivers()
     QStringList drivers;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
     for (;;) {
-        SQLCHAR name[NameBufferSize] = {};
+        DriverChar name[NameBufferSize] = {};
         SQLSMALLINT nameLength = 0;
-        SQLCHAR attributes[2048] = {};
+        DriverChar attributes[2048] = {};
         SQLSMALLINT attributesLength = 0;
         if (!SQL_SUCCEEDED(SQLDrivers(environment, direction, name, NameBufferSize, &nameLength, attributes,
-                                      sizeof attributes, &attributesLength)))
+                                      SQLSMALLINT(std::size(attributes)), &attributesLength)))
             break;
         drivers << fromDriver(name);
         direction = SQL_FETCH_NEXT;

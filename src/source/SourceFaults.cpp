@@ -52,6 +52,31 @@ QString sqlErrorText(const QSqlError &error)
     return text.isEmpty() ? QStringLiteral("שגיאה לא ידועה בגישה לבסיס הנתונים.") : text;
 }
 
+namespace {
+
+// What to do about a driver that the driver manager does not know.
+QString unregisteredDriverAdvice(const QString &driver)
+{
+#ifdef Q_OS_WIN
+    // A 64-bit program sees only 64-bit drivers, and Windows has none for Access files of its own.
+    if (driver.compare(jetFileDriver(), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("מנהל ההתקן \"%1\" אינו מותקן במחשב זה. לקריאת קובצי Access ו-Jet יש להתקין "
+                              "את Microsoft Access Database Engine בגרסת 64 סיביות, שמספק אותו "
+                              "(גרסת 32 הסיביות אינה משמשת את התוכנה), ולנסות שוב.")
+            .arg(driver);
+    return QStringLiteral("מנהל ההתקן \"%1\" אינו רשום במנהל ההתקנים של ODBC במחשב זה (בגרסת 64 "
+                          "סיביות). יש להתקין אותו, או לבחור סוג חיבור אחר בחלון ההתחברות.")
+        .arg(driver);
+#else
+    return QStringLiteral("מנהל ההתקן \"%1\" אינו רשום במנהל ההתקנים של ODBC. ב-Linux יש לרשום "
+                          "אותו בקובץ odbcinst.ini: לחיבור ל-SQL Server את FreeTDS (libtdsodbc.so) "
+                          "בשם \"%1\", כמתואר בקובץ docs/connecting.md.")
+        .arg(driver);
+#endif
+}
+
+} // namespace
+
 QString odbcOpenFault(const QString &driverText, const QString &odbcConnectionString)
 {
     const QString driver = connStringValue(odbcConnectionString, QStringLiteral("driver"));
@@ -59,11 +84,7 @@ QString odbcOpenFault(const QString &driverText, const QString &odbcConnectionSt
     if (driver.isEmpty() || driver.contains(QLatin1Char('/')) || driver.contains(QLatin1Char('\\')) ||
         registeredOdbcDrivers().contains(driver, Qt::CaseInsensitive))
         return driverText;
-    return driverText +
-           QStringLiteral("\n\nמנהל ההתקן \"%1\" אינו רשום במנהל ההתקנים של ODBC. ב-Linux יש לרשום "
-                          "אותו בקובץ odbcinst.ini: לחיבור ל-SQL Server את FreeTDS (libtdsodbc.so) "
-                          "בשם \"%1\", כמתואר בקובץ docs/connecting.md.")
-               .arg(driver);
+    return driverText + QStringLiteral("\n\n") + unregisteredDriverAdvice(driver);
 }
 
 QString missingTableOf(const QSqlError &error)

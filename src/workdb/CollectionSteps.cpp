@@ -43,7 +43,7 @@ CopiedColumn pictureByKey(const CatalogSettings &settings)
         "ItemPic", "",
         [&settings](const QVariant &, const QString &key) {
             QString folder = settings.pictureFolder;
-            if (!folder.endsWith(pathSeparator()))
+            if (!endsWithSeparator(folder))
                 folder += pathSeparator();
             return QVariant(folder + key + settings.pictureExtension);
         },

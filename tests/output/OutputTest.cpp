@@ -591,20 +591,23 @@ private Q_SLOTS:
     }
 
     // Page numbers past 16 bits; the name in the images folder: what follows the platform's
-    // separator, and only that.
+    // separator, and only that (on Windows "/" separates too; elsewhere "\\" is a character).
     void fileNames()
     {
         QCOMPARE(catalogPageFileName(u"/out/zo"_qs, 32768), u"/out/zo032768.htm"_qs);
         QCOMPARE(catalogPageFileName(u"/out/zo"_qs, 1234567), u"/out/zo1234567.htm"_qs);
         const QString s = pathSeparator();
-        const QString other = s == QLatin1String("/") ? u"\\"_qs : u"/"_qs;
         const QString images = u"images"_qs + s;
         QCOMPARE(copiedPictureFile(u"images"_qs, s + u"pics"_qs + s + u"A12.JPG"_qs), images + u"A12.JPG"_qs);
         QCOMPARE(copiedPictureFile(u"images"_qs, u"A12.JPG"_qs), images + u"A12.JPG"_qs);
         QCOMPARE(copiedPictureFile(u"images"_qs, u"photos"_qs + s), images);
         QCOMPARE(copiedPictureFile(u"images"_qs, u"x:A.JPG"_qs), images + u"x:A.JPG"_qs);
-        QCOMPARE(copiedPictureFile(u"images"_qs, u"a"_qs + other + u"b.png"_qs),
-                 images + u"a"_qs + other + u"b.png"_qs);
+#ifdef Q_OS_WIN
+        QCOMPARE(copiedPictureFile(u"images"_qs, u"d:/pics/b.png"_qs), images + u"b.png"_qs);
+        QCOMPARE(copiedPictureFile(u"images"_qs, u"d:\\pics/sub\\b.png"_qs), images + u"b.png"_qs);
+#else
+        QCOMPARE(copiedPictureFile(u"images"_qs, u"a\\b.png"_qs), images + u"a\\b.png"_qs);
+#endif
         QCOMPARE(copiedPictureFile(u"images"_qs, QString()), QString());
     }
 
@@ -642,7 +645,10 @@ private Q_SLOTS:
     }
 
     // The price a shop means: VAT added in decimal and rounded once, as each price line says.
-    void shownPrices_data() { test::addCaseRows(PriceCases); }
+    void shownPrices_data()
+    {
+        test::addCaseRows(PriceCases);
+    }
     void shownPrices()
     {
         const PriceCase &c = test::fetchCase(PriceCases);

@@ -18,7 +18,9 @@
 #include <cerrno>
 #include <csignal>
 #include <limits>
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
@@ -222,6 +224,9 @@ private Q_SLOTS:
     // fails while it is written or when what is left of it goes out at the commit.
     void writeFailureIsReported()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("A file-size limit per process is a Unix system's.");
+#else
         QTemporaryDir folder;
         const QString kept = folder.filePath(u"kept.txt"_qs);
         test::writeFile(kept, "older");
@@ -248,6 +253,7 @@ private Q_SLOTS:
         QCOMPARE(test::readFile(kept), QByteArray("older"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{u"kept.txt"_qs, u"page.htm"_qs}));
+#endif
     }
 
     // The golden catalogs show the common amounts, the date and the C locale's separators.

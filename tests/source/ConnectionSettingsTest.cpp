@@ -229,6 +229,39 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(path).permissions() & everyone,
                  written ? QFileDevice::ReadOwner | QFileDevice::WriteOwner : readable);
     }
+
+    // On Windows the settings live where earlier versions kept them, in the registry: a shop's
+    // settings are read as they are, a key the store does not hold reads as its default without
+    // being written, and saving changes the keys written and nothing else.
+    void theRegistryKeepsWhatItDoesNotWrite()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("The registry is Windows' own.");
+#else
+        const QString area = u"HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Zorbin"_s;
+        QSettings(area, QSettings::NativeFormat).remove(QString());
+        {
+            QSettings earlier(area, QSettings::NativeFormat);
+            earlier.setValue(u"Params/PicPath"_s, u"d:\\pics\\"_s);
+            earlier.setValue(u"Params/Rows"_s, u"4"_s);
+            earlier.setValue(u"Params/SomeOtherKey"_s, u"kept"_s);
+        }
+        {
+            auto store = openUserSettingsStore();
+            QCOMPARE(store->read(u"Zorbin"_s, u"Params"_s, u"PicPath"_s, u"x"_s), u"d:\\pics\\"_s);
+            QCOMPARE(store->read(u"Zorbin"_s, u"Params"_s, u"Cols"_s, u"3"_s), u"3"_s);
+            QVERIFY(!store->contains(u"Zorbin"_s, u"Params"_s, u"Cols"_s));
+            store->write(u"Zorbin"_s, u"Params"_s, u"Rows"_s, u"5"_s);
+            QVERIFY(store->flush().isOk());
+        }
+        QSettings saved(area, QSettings::NativeFormat);
+        QCOMPARE(saved.value(u"Params/Rows"_s).toString(), u"5"_s);
+        QCOMPARE(saved.value(u"Params/PicPath"_s).toString(), u"d:\\pics\\"_s);
+        QCOMPARE(saved.value(u"Params/SomeOtherKey"_s).toString(), u"kept"_s);
+        QVERIFY(!saved.contains(u"Params/Cols"_s));
+        saved.remove(QString());
+#endif
+    }
 };
 
 ZORBIN_TEST_CLASS(ConnectionSettingsTest)

@@ -219,22 +219,35 @@ private Q_SLOTS:
         QCOMPARE(m_user.statuses.last(), u"סריקת הנתונים הסתיימה"_s);
     }
 
-    // The folder, a separator unless it ends in one, the key and the extension.
+    // The folder, the platform's separator unless it ends in one (on Windows "/" or "\\"), the
+    // key and the extension.
     void picturesNamedByKey_data()
     {
         QTest::addColumn<QString>("folder");
-        for (const char *folder : {"/photos", "/photos/", ""})
-            QTest::newRow(folder) << QString::fromUtf8(folder);
+        QTest::addColumn<QString>("picture");
+        const auto row = [](const QString &folder, const QString &picture) {
+            QTest::newRow(qPrintable(folder)) << folder << picture;
+        };
+#ifdef Q_OS_WIN
+        row(u"c:\\photos"_s, u"c:\\photos\\A100.JPG"_s);
+        row(u"c:\\photos\\"_s, u"c:\\photos\\A100.JPG"_s);
+        row(u"c:/photos/"_s, u"c:/photos/A100.JPG"_s);
+        row(u""_s, u"\\A100.JPG"_s);
+#else
+        row(u"/photos"_s, u"/photos/A100.JPG"_s);
+        row(u"/photos/"_s, u"/photos/A100.JPG"_s);
+        row(u""_s, u"/A100.JPG"_s);
+#endif
     }
     void picturesNamedByKey()
     {
         QFETCH(QString, folder);
+        QFETCH(QString, picture);
         m_settings->pictureSource = PictureSource::ItemKey;
         m_settings->pictureFolder = folder;
         m_settings->pictureExtension = u".JPG"_s;
         collectAll();
-        QCOMPARE(keys(u"tItems"_s, 7).section(u' ', 2, 2),
-                 folder.isEmpty() ? u"/A100.JPG"_s : u"/photos/A100.JPG"_s);
+        QCOMPARE(keys(u"tItems"_s, 7).section(u' ', 2, 2), picture);
     }
 
     // Pictures from an extra note leave out the items without one; foreign names.
@@ -253,7 +266,10 @@ private Q_SLOTS:
 
     // A failure of the item step ends the run there; what was written before it stays, and the
     // bar keeps its last width.
-    void aFailedItemStepEndsTheRun_data() { addCaseRows(FailedItemSteps); }
+    void aFailedItemStepEndsTheRun_data()
+    {
+        addCaseRows(FailedItemSteps);
+    }
     void aFailedItemStepEndsTheRun()
     {
         const FailedItemStep &c = fetchCase(FailedItemSteps);
