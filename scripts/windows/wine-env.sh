@@ -8,7 +8,7 @@
 # The sysroot's DLLs (Qt, ICU, the compiler's run-time) are on WINEPATH; nothing is installed into
 # the prefix. Wine drops variables whose names start with QT_ from the environment it hands a
 # Windows program, so the prefix's own environment (HKCU\Environment) sets Qt's offscreen
-# platform: the programs run without a display. A program that needs a window says
+# platform, so that the programs run without a display, and QtTest's log to standard error. A program that needs a window says
 # -platform windows on its command line.
 
 wine=${WINE:-/usr/lib/wine/wine64}
@@ -26,6 +26,9 @@ wine_prepare() {
             rm -rf "$WINEPREFIX"
             "$wine" wineboot --init >/dev/null 2>&1
             "$wine" reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null 2>&1
+            # QtTest's log goes to the debugger's channel unless told otherwise (Wine's console
+            # looks to it like none): to standard error, where ctest reads it.
+            "$wine" reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f >/dev/null 2>&1
             "$wineserver" -w
             touch "$WINEPREFIX/.zorbin-ready"
         fi

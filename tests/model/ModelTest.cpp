@@ -168,6 +168,14 @@ const struct
 
 } // namespace
 
+// The lines of a text file in sorted order.
+[[maybe_unused]] QByteArray sortedLines(const QByteArray &text)
+{
+    QByteArrayList lines = text.split('\n');
+    std::sort(lines.begin(), lines.end());
+    return lines.join('\n');
+}
+
 class ModelTest : public QObject
 {
     Q_OBJECT
@@ -193,17 +201,27 @@ private Q_SLOTS:
             QCOMPARE(loaded.settings.lines[5].field, 4);
             QVERIFY(loaded.persistence.save().isOk());
         }
-        QCOMPARE(readFile(path),
-                 readFile(original)
-                     .replace("PageSplit=", "MissingPriceText=\nOrderEmail=\nOrderPhone=\nPageSplit=")
-                     .replace("PicExtension=", "PdfCover=1\nPicExtension=")
-                     .replace("Rows=", "PriceRound1=0\nPriceRound2=0\nPriceVat1=0\nPriceVat2=0\nPublishKey=\n"
-                                       "PublishPassword=\nPublishUrl=\nPublishUser=\nRows=")
-                     .replace("Size0=", "SiteAddress=\nSiteDescription=\nSize0=")
-                     .replace("Weight0=", "VatRate=18\nWebSections=1\nWeight0="));
+        QByteArray saved = readFile(path);
+        QByteArray expected =
+            readFile(original)
+                .replace("PageSplit=", "MissingPriceText=\nOrderEmail=\nOrderPhone=\nPageSplit=")
+                .replace("PicExtension=", "PdfCover=1\nPicExtension=")
+                .replace("Rows=", "PriceRound1=0\nPriceRound2=0\nPriceVat1=0\nPriceVat2=0\nPublishKey=\n"
+                                  "PublishPassword=\nPublishUrl=\nPublishUser=\nRows=")
+                .replace("Size0=", "SiteAddress=\nSiteDescription=\nSize0=")
+                .replace("Weight0=", "VatRate=18\nWebSections=1\nWeight0=");
+#ifdef Q_OS_WIN
+        // QSettings writes Windows' line ends there, and the keys it adds after those it read.
+        saved = sortedLines(saved.replace("\r\n", "\n"));
+        expected = sortedLines(expected);
+#endif
+        QCOMPARE(saved, expected);
     }
 
-    void orderPhone_data() { addCaseRows(Phones); }
+    void orderPhone_data()
+    {
+        addCaseRows(Phones);
+    }
     void orderPhone()
     {
         const auto &c = fetchCase(Phones);
@@ -234,7 +252,10 @@ private Q_SLOTS:
             QVERIFY2(!isOrderEmail(QString::fromUtf8(bad)) && refused(bad), bad);
     }
 
-    void storedTextForms_data() { addCaseRows(StoredTexts); }
+    void storedTextForms_data()
+    {
+        addCaseRows(StoredTexts);
+    }
     void storedTextForms()
     {
         const auto &c = fetchCase(StoredTexts);
@@ -303,7 +324,10 @@ private Q_SLOTS:
 
     // A rate is refused on save in words that name the field, and nothing is written; a run that
     // reads such a rate anyway adds 18 %.
-    void vatRateAsTyped_data() { addCaseRows(VatRates); }
+    void vatRateAsTyped_data()
+    {
+        addCaseRows(VatRates);
+    }
     void vatRateAsTyped()
     {
         const auto &c = fetchCase(VatRates);
@@ -321,7 +345,10 @@ private Q_SLOTS:
         }
     }
 
-    void publishAddresses_data() { addCaseRows(PublishUrls); }
+    void publishAddresses_data()
+    {
+        addCaseRows(PublishUrls);
+    }
     void publishAddresses()
     {
         const auto &c = fetchCase(PublishUrls);
@@ -348,7 +375,10 @@ private Q_SLOTS:
         QVERIFY(!refusal.contains(u"secret"_qs) && !address.status().description().contains(u"secret"_qs));
     }
 
-    void gridOfTheOptions_data() { addCaseRows(Grids); }
+    void gridOfTheOptions_data()
+    {
+        addCaseRows(Grids);
+    }
     void gridOfTheOptions()
     {
         const auto &c = fetchCase(Grids);
@@ -362,7 +392,10 @@ private Q_SLOTS:
             QVERIFY2(grid.status().description().contains(problem), qPrintable(grid.status().description()));
     }
 
-    void progressWidthIsTheShareOfTheFrame_data() { addCaseRows(Widths); }
+    void progressWidthIsTheShareOfTheFrame_data()
+    {
+        addCaseRows(Widths);
+    }
     void progressWidthIsTheShareOfTheFrame()
     {
         const auto &c = fetchCase(Widths);
