@@ -104,11 +104,11 @@ std::optional<RunOutcome> CatalogControl::collect(RunOutcome &outcome)
     const Result<CollectionReport> report = m_stages->runCollection(m_context);
     if (!report)
         return fail(report.status());
-    if (const Status &failure = report->stepFailure; !failure) {
+    if (const Status &steps = report->steps; steps.failed()) {
         // The rows collected before the failed step still make a catalog; the user hears why
         // it is not complete.
-        m_user.tell(failure.description(), FaultTitle, MessageIcon::Information);
-        outcome = {RunOutcome::Ending::Partial, {}, failure.description()};
+        m_user.tell(steps.description(), FaultTitle, MessageIcon::Information);
+        outcome = {RunOutcome::Ending::Partial, {}, steps.description()};
     } else {
         note(report->finish, outcome);
     }

@@ -161,7 +161,8 @@ Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &reques
     ProgressMeter meter(context.user, context.state);
     meter.reset();
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return Status::fault(QStringLiteral("The PDF writer needs a QGuiApplication (fonts and pictures)."));
+        return Status::fault(
+            QStringLiteral("לא ניתן לכתוב את קובץ ה-PDF: רכיב הגופנים והתמונות של התוכנה אינו פעיל."));
     const Result<PdfLayout> layout = readPdfLayout(context.settings);
     if (!layout)
         return layout.status();

@@ -120,7 +120,7 @@ Result<Finish> runCopyLoop(RunContext &context, const QString &workDatabase, con
         return running;
     if (!source.next()) {
         // No rows: the working database is not opened.
-        if (Status read = source.readFailure(); !read)
+        if (Status read = source.readStatus(); read.failed())
             return read;
         return Finish::Done;
     }
@@ -138,9 +138,10 @@ Result<Finish> runCopyLoop(RunContext &context, const QString &workDatabase, con
     // One transaction for the step, committed however the step ends: what was written stays.
     if (Status begun = target.begin(); !begun)
         return begun;
-    RowWriter writer(target, plan.table, targetColumns(plan));
-    if (!writer.prepareError().isEmpty())
-        return Status::fault(writer.prepareError());
+    auto prepared = RowWriter::prepare(target, plan.table, targetColumns(plan));
+    if (!prepared)
+        return prepared.status();
+    RowWriter &writer = *prepared.value();
 
     const bool readsSettings = std::any_of(plan.columns.begin(), plan.columns.end(),
                                            [](const CopiedColumn &c) { return c.readsSettings; });
@@ -186,7 +187,7 @@ Result<Finish> runCopyLoop(RunContext &context, const QString &workDatabase, con
 
     if (Status committed = target.commit(); !committed)
         return committed;
-    if (Status read = source.readFailure(); !stopped && !read)
+    if (Status read = source.readStatus(); !stopped && read.failed())
         return read;
     if (plan.itemLoop)
         meter.reset();
