@@ -156,7 +156,8 @@ QByteArray siteStylesheet(const SiteLayout &layout)
         css += ".item {border: thin solid black}\n";
     if (layout.pictureBeside) {
         // The picture in the first column (the right one, right to left) beside all the lines.
-        const QByteArray lines = QByteArray::number(std::max<std::size_t>(layout.lines.size() - 1, 1));
+        const auto others = static_cast<qsizetype>(layout.lines.size()) - 1;
+        const QByteArray lines = QByteArray::number(std::max<qsizetype>(others, 1));
         css += ".item {display: grid; grid-template-columns: auto minmax(0, 1fr); column-gap: 8px; "
                "align-items: start}\n";
         css += ".item .pic {grid-column: 1; grid-row: 1 / span " + lines + "}\n";
