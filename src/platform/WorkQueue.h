@@ -133,8 +133,8 @@ private:
     std::condition_variable m_itemOrClosed;
     std::condition_variable m_roomOrClosed;
     std::deque<std::pair<T, std::size_t>> m_items; // with their weights
-    std::size_t m_held = 0;                         // the weight of the items queued
-    std::atomic<bool> m_closed{false};              // changed under the mutex
+    std::size_t m_held = 0;                        // the weight of the items queued
+    std::atomic<bool> m_closed{false};             // changed under the mutex
     Status m_status;
 };
 

@@ -2,7 +2,7 @@
 // from either side and the first failure, with makers and takers on threads of their own (this
 // program also runs under the thread sanitizer).
 #include "platform/WorkQueue.h"
-#include "testutil/CaseTable.h"
+
 #include "testutil/TestMain.h"
 
 #include <QTest>
