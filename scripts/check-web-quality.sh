@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Measures the demo web catalog with the tools web developers use, in Debian's chromium:
+# Checks the web catalog's script and style files with ESLint and Stylelint (check-web-lint.sh),
+# then measures the demo web catalog with the tools web developers use, in Debian's chromium:
 # Lighthouse (accessibility, best practices, SEO, performance; a phone and a desktop; the first
 # page and a later one), axe-core (the page loaded, with search results shown, with the order
 # panel open) and html-validate (its recommended and document rules, every page). The npm
@@ -20,6 +21,10 @@ if ! node -e 'process.exit(Number(process.versions.node.split(".")[0]) >= 20 ? 0
     echo "check-web-quality.sh: needs Node.js 20 or later with npm (html-validate does not run on older ones)." >&2
     exit 2
 fi
+lint=0
+scripts/check-web-lint.sh || lint=$?
+[ "$lint" -eq 2 ] && exit 2
+
 if [ ! -f "$tools/node_modules/lighthouse/package.json" ]; then
     mkdir -p "$tools"
     cp scripts/web-quality/package.json "$tools/"
@@ -48,4 +53,6 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 
-node "$tools/measure.mjs" "http://127.0.0.1:$port/" "$work/site" "$work/profile"
+measured=0
+node "$tools/measure.mjs" "http://127.0.0.1:$port/" "$work/site" "$work/profile" || measured=$?
+[ "$measured" -eq 0 ] && [ "$lint" -eq 0 ]

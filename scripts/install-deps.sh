@@ -28,6 +28,9 @@ packages=(
     # they need Node.js 20 or later with npm, which Debian 12 does not have (its nodejs is 18)
     python3 curl
 )
+# scripts/check-web-lint.sh (CI) installs ESLint and Stylelint with npm, which Debian 12's nodejs
+# and npm run; a newer Node.js that brings its own npm (for the web quality script) serves as well.
+command -v npm >/dev/null || packages+=(nodejs npm)
 
 run() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

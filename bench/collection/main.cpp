@@ -123,7 +123,7 @@ Totals runCollection(const char *label, CatalogSettings &settings, ConnectionPar
     clock.start();
     const Result<CollectionReport> collected = runCollection(context);
     clock.finish();
-    const Status failure = collected ? collected->stepFailure : collected.status();
+    const Status failure = collected ? collected->steps : collected.status();
     if (!failure || clock.messageCount() > 0) {
         std::fprintf(stderr, "The collection (%s) failed: %s\n", label, qPrintable(failure.description()));
         return {};

@@ -44,12 +44,14 @@ Status makeWorkDatabase(const QString &path, int items, const QStringList &pictu
     if (const Status begun = work.value()->begin(); !begun)
         return begun;
     {
-        RowWriter writer(*work.value(), QStringLiteral("tItems"),
-                         {QStringLiteral("ItemKey"), QStringLiteral("ItemName"), QStringLiteral("ItemSort"),
-                          QStringLiteral("Unit"), QStringLiteral("SellPrice"), QStringLiteral("SellCoin"),
-                          QStringLiteral("ItemPic"), QStringLiteral("Include")});
-        if (!writer.prepareError().isEmpty())
-            return Status::fault(writer.prepareError());
+        auto prepared = RowWriter::prepare(*work.value(), QStringLiteral("tItems"),
+                                           {QStringLiteral("ItemKey"), QStringLiteral("ItemName"),
+                                            QStringLiteral("ItemSort"), QStringLiteral("Unit"),
+                                            QStringLiteral("SellPrice"), QStringLiteral("SellCoin"),
+                                            QStringLiteral("ItemPic"), QStringLiteral("Include")});
+        if (!prepared)
+            return prepared.status();
+        RowWriter &writer = *prepared.value();
         for (int i = 0; i < items; ++i) {
             const QVariant row[] = {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')),
                                     QStringLiteral("פריט לדוגמה מספר %1").arg(i),

@@ -220,7 +220,7 @@ int main(int argc, char *argv[])
     RunContext context{settings, connection, state, user, localFileSystem()};
     collectionSettings(settings);
     const Result<CollectionReport> collected = runCollection(context);
-    fail(collected ? collected->stepFailure : collected.status());
+    fail(collected ? collected->steps : collected.status());
 
     // The pictures: made once into the benchmark data folder, then reused.
     const QString pictureFolder = QDir(data).filePath(

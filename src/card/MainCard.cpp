@@ -45,7 +45,7 @@ MainCard::MainCard(CatalogControl &control, WidgetUserPort &user, QWidget *paren
 
     m_control.startUp();
     m_binder->refresh();
-    m_tabs->setCurrentIndex(RangePage);
+    m_tabs->setCurrentWidget(m_rangeTab);
 }
 
 MainCard::~MainCard()
@@ -69,7 +69,7 @@ void MainCard::buildTabs()
     m_tabs->addTab(new AboutTab(m_tabs), QStringLiteral("אודות"));
     m_tabs->addTab(m_generalTab, QStringLiteral("כללי"));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == PageSetupPage)
+        if (m_tabs->widget(index) == m_pageSetupTab)
             m_pageSetupTab->editor()->resetSelection();
     });
 }

@@ -52,16 +52,6 @@ public:
     void showSettings();
     bool isRunning() const { return m_control.isRunning(); }
 
-    // Index of each tab of `SSTab1`.
-    enum TabIndex {
-        PageSetupPage = 0,
-        TitlesPage = 1,
-        DataPage = 2,
-        RangePage = 3,
-        AboutPage = 4,
-        GeneralPage = 5
-    };
-
 Q_SIGNALS:
     // A run started (true) or ended (false).
     void busyChanged(bool busy);

@@ -18,6 +18,7 @@ public:
     static Status fault(QString description) { return Status(std::move(description)); }
 
     bool isOk() const { return !m_failed; }
+    bool failed() const { return m_failed; }
     explicit operator bool() const { return isOk(); }
     const QString &description() const { return m_description; }
 
@@ -36,6 +37,7 @@ public:
     Result(Status failure) : m_status(std::move(failure)) { Q_ASSERT(!m_status.isOk()); }
 
     bool isOk() const { return m_value.has_value(); }
+    bool failed() const { return !isOk(); }
     explicit operator bool() const { return isOk(); }
     const Status &status() const { return m_status; }
 
@@ -60,6 +62,40 @@ public:
 private:
     std::optional<T> m_value;
     Status m_status;
+};
+
+// What an operation that may not apply gives: a value, the Status that explains why there is
+// none, or neither when the operation declined (it does not apply here, and the caller takes
+// another road). Declining is not a failure.
+template <typename T> class [[nodiscard]] Attempt
+{
+public:
+    static Attempt declined() { return Attempt(); }
+    Attempt(T value) : m_result(std::move(value)) {}
+    Attempt(Status failure) : m_result(std::move(failure)) {}
+    Attempt(Result<T> result) : m_result(std::move(result)) {}
+
+    bool wasDeclined() const { return !m_result.has_value(); }
+    bool failed() const { return m_result && m_result->failed(); }
+    bool isOk() const { return m_result && m_result->isOk(); }
+    // Ok unless the operation failed.
+    Status status() const { return failed() ? m_result->status() : Status::ok(); }
+
+    T &value() &
+    {
+        Q_ASSERT(isOk());
+        return m_result->value();
+    }
+    T &&value() &&
+    {
+        Q_ASSERT(isOk());
+        return std::move(*m_result).value();
+    }
+
+private:
+    Attempt() = default;
+
+    std::optional<Result<T>> m_result;
 };
 
 } // namespace zorbin

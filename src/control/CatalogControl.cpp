@@ -25,6 +25,9 @@ const QString NoItemsText = QStringLiteral(
     "אין בקטלוג פריטים: אף פריט אינו עונה על ההגדרות שנבחרו. יש לבדוק את טווח הפריטים ואת הפריטים המסומנים.");
 const QString NoItemsTitle = QStringLiteral("הקטלוג ריק");
 const QString WarningTitle = QStringLiteral("שים לב");
+const QString NotSavedDuringARunText =
+    QStringLiteral("ההגדרות לא נשמרו, כי פעולה אחרת עדיין רצה (הכנת קטלוג, איסוף פריטים או פרסום). יש לשמור "
+                   "אותן שוב כשהיא תסתיים.");
 const QString NoWorkDatabaseText = QStringLiteral(
     "עדיין לא נאספו פריטים: יש ללחוץ על \"בחירת פריטים...\" או לבטל את הסימון של בחירת הפריטים, ואז לנסות שוב.");
 
@@ -50,10 +53,8 @@ void CatalogControl::startUp()
 
 Status CatalogControl::saveSettings()
 {
-    if (m_running)
-        return Status::ok();
-    const Status saved = m_persistence.save();
-    if (!saved)
+    const Status saved = m_running ? Status::fault(NotSavedDuringARunText) : m_persistence.save();
+    if (saved.failed())
         m_user.tell(saved.description(), FaultTitle, MessageIcon::Critical);
     return saved;
 }
@@ -104,11 +105,11 @@ std::optional<RunOutcome> CatalogControl::collect(RunOutcome &outcome)
     const Result<CollectionReport> report = m_stages->runCollection(m_context);
     if (!report)
         return fail(report.status());
-    if (const Status &failure = report->stepFailure; !failure) {
+    if (const Status &steps = report->steps; steps.failed()) {
         // The rows collected before the failed step still make a catalog; the user hears why
         // it is not complete.
-        m_user.tell(failure.description(), FaultTitle, MessageIcon::Information);
-        outcome = {RunOutcome::Ending::Partial, {}, failure.description()};
+        m_user.tell(steps.description(), FaultTitle, MessageIcon::Information);
+        outcome = {RunOutcome::Ending::Partial, {}, steps.description()};
     } else {
         note(report->finish, outcome);
     }

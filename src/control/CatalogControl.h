@@ -56,7 +56,7 @@ public:
     // Each step runs even when an earlier one failed, and none shows a message.
     void startUp();
     // Writes the options and the line formats to the store; a failure is told to the user and
-    // returned. Nothing happens while a run is in progress.
+    // returned. While a run is in progress nothing is written, and the user is told so.
     Status saveSettings();
     // Sets the stop request and yields once; the step that runs ends at its next progress point.
     void requestStop();

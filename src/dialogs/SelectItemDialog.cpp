@@ -40,6 +40,26 @@ SelectItemDialog::SelectItemDialog(const QString &workDatabase, QWidget *parent)
     setModal(true);
 
     m_model = new ItemListModel(this);
+    buildGrid();
+    connect(m_model, &ItemListModel::writeFailed, this,
+            [this](const QString &description) { showOutcome(Status::fault(description)); });
+    m_countLine = new QLabel(this);
+    m_countLine->setObjectName(QStringLiteral("DataItems"));
+    m_countLine->setWordWrap(true);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buildCommands());
+
+    showOutcome(m_model->open(workDatabase));
+    m_grid->setColumnWidth(ItemListModel::KeyColumn, designWidth(1650, this));
+    m_grid->setColumnWidth(ItemListModel::NameColumn, designWidth(2790, this));
+    fitColumns();
+    resize(sizeHint().width(), 520);
+}
+
+void SelectItemDialog::buildGrid()
+{
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("VSSelectItems"));
     m_grid->setModel(m_model);
@@ -56,13 +76,12 @@ SelectItemDialog::SelectItemDialog(const QString &workDatabase, QWidget *parent)
     m_grid->verticalHeader()->setMinimumWidth(designWidth(210, this));
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_grid->setMinimumWidth(designWidth(1650 + 2790 + 645 + 210, this) + 24);
-    connect(m_model, &ItemListModel::writeFailed, this,
-            [this](const QString &description) { showOutcome(Status::fault(description)); });
+}
 
-    m_countLine = new QLabel(this);
-    m_countLine->setObjectName(QStringLiteral("DataItems"));
-    m_countLine->setWordWrap(true);
-
+// The left column: the count, the two searches and the buttons; right to left, the right half
+// of each pair comes first.
+QLayout *SelectItemDialog::buildCommands()
+{
     QWidget *byName = buildSearch(QStringLiteral("Shape3"), QStringLiteral("cmdFindByDesc"),
                                   QStringLiteral("איתור פריט לפי תאור:"), QStringLiteral("txtToItemName"),
                                   m_findByName, m_nameSearch);
@@ -85,7 +104,6 @@ SelectItemDialog::SelectItemDialog(const QString &workDatabase, QWidget *parent)
     connect(allItems, &QPushButton::clicked, this, &SelectItemDialog::markAllItems);
     connect(close, &QPushButton::clicked, this, &SelectItemDialog::accept);
 
-    // The left column; right to left, the right half of each pair comes first.
     auto *commands = new QGridLayout;
     commands->addWidget(m_countLine, 0, 0, 1, 2);
     commands->addWidget(byName, 1, 0, 1, 2);
@@ -96,16 +114,7 @@ SelectItemDialog::SelectItemDialog(const QString &workDatabase, QWidget *parent)
     commands->addWidget(noneItems, 4, 1);
     commands->setRowStretch(5, 1);
     commands->addWidget(close, 6, 0, 1, 2);
-
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(commands);
-
-    showOutcome(m_model->open(workDatabase));
-    m_grid->setColumnWidth(ItemListModel::KeyColumn, designWidth(1650, this));
-    m_grid->setColumnWidth(ItemListModel::NameColumn, designWidth(2790, this));
-    fitColumns();
-    resize(sizeHint().width(), 520);
+    return commands;
 }
 
 SelectItemDialog::~SelectItemDialog() = default;

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -37,6 +38,8 @@ public:
     void showAllItems();
 
 private:
+    void buildGrid();
+    QLayout *buildCommands();
     QWidget *buildSearch(const QString &frameName, const QString &buttonName, const QString &caption,
                          const QString &boxName, QPushButton *&button, QLineEdit *&box);
     void findRow(ItemSearchColumn column, const QString &text);

@@ -22,69 +22,77 @@ QString number(int value)
     return QString::number(value);
 }
 
-// Each option is reached through `get`, a function from a record to the option's member that
-// serves a const record and a changeable one alike.
+// Each option is reached through the record's member that holds it.
 
-template <typename Get> StoredOption textOption(QString key, QString defaultText, Get get)
+// A check of a text option's value: what is wrong with it, nothing when it may be saved.
+using TextProblem = std::optional<QString> (*)(const QString &);
+
+StoredOption textOption(QString key, QString defaultText, QString CatalogSettings::*member,
+                        TextProblem problem = nullptr)
 {
-    return {std::move(key), std::move(defaultText), [get](const CatalogSettings &s) { return get(s); },
-            [get](CatalogSettings &s, const QString &text) {
-                get(s) = text;
-                return true;
-            }};
+    StoredOption option{std::move(key), std::move(defaultText),
+                        [member](const CatalogSettings &s) { return s.*member; },
+                        [member](CatalogSettings &s, const QString &text) {
+                            s.*member = text;
+                            return true;
+                        }};
+    if (problem)
+        option.check = [member, problem](const CatalogSettings &s) { return problem(s.*member); };
+    return option;
 }
 
 // A check box: "1" ticked, "0" not; a grey box ("2") counts as not ticked.
-template <typename Get>
-StoredOption flagOption(QString key, Get get, QString defaultText = QStringLiteral("0"))
+StoredOption flagOption(QString key, bool CatalogSettings::*member, QString defaultText = QStringLiteral("0"))
 {
-    return {std::move(key), std::move(defaultText),
-            [get](const CatalogSettings &s) { return get(s) ? QStringLiteral("1") : QStringLiteral("0"); },
-            [get](CatalogSettings &s, const QString &text) {
-                const auto value = toInt16(text);
-                if (!value || *value < 0 || *value > 2)
-                    return false;
-                get(s) = *value == 1;
-                return true;
-            }};
+    return {
+        std::move(key), std::move(defaultText),
+        [member](const CatalogSettings &s) { return s.*member ? QStringLiteral("1") : QStringLiteral("0"); },
+        [member](CatalogSettings &s, const QString &text) {
+            const auto value = toInt16(text);
+            if (!value || *value < 0 || *value > 2)
+                return false;
+            s.*member = *value == 1;
+            return true;
+        }};
 }
 
 // A list of fixed entries: the entry's index, "-1" for none.
-template <typename Enum, typename Get> StoredOption choiceOption(QString key, int entries, Get get)
+template <typename Enum>
+StoredOption choiceOption(QString key, int entries, std::optional<Enum> CatalogSettings::*member)
 {
     return {std::move(key), QStringLiteral("0"),
-            [get](const CatalogSettings &s) {
-                const std::optional<Enum> &choice = get(s);
+            [member](const CatalogSettings &s) {
+                const std::optional<Enum> &choice = s.*member;
                 return choice ? number(static_cast<int>(*choice)) : QStringLiteral("-1");
             },
-            [get, entries](CatalogSettings &s, const QString &text) {
+            [member, entries](CatalogSettings &s, const QString &text) {
                 const auto index = toInt16(text);
                 if (!index || *index < -1 || *index >= entries)
                     return false;
-                get(s) = *index == -1 ? std::nullopt : std::optional<Enum>(static_cast<Enum>(*index));
+                s.*member = *index == -1 ? std::nullopt : std::optional<Enum>(static_cast<Enum>(*index));
                 return true;
             }};
 }
 
 // A list filled from the accounting database: the selected entry's index, "-1" for none.
-template <typename Get> StoredOption listOption(QString key, Get get)
+StoredOption listOption(QString key, ChoiceList CatalogSettings::*member)
 {
     return {std::move(key), QStringLiteral("0"),
-            [get](const CatalogSettings &s) { return number(get(s).currentIndex()); },
-            [get](CatalogSettings &s, const QString &text) {
+            [member](const CatalogSettings &s) { return number((s.*member).currentIndex()); },
+            [member](CatalogSettings &s, const QString &text) {
                 const auto index = toInt16(text);
-                return index && get(s).setCurrentIndex(*index);
+                return index && (s.*member).setCurrentIndex(*index);
             }};
 }
 
 // A number box; any text applies, one that is no whole number of the range as an empty option.
-template <typename Get>
-StoredOption numberOption(QString key, QString defaultText, int lowest, int highest, Get get)
+StoredOption numberOption(QString key, QString defaultText, std::optional<int> CatalogSettings::*member,
+                          int lowest = Int16Lowest, int highest = Int16Highest)
 {
     return {std::move(key), std::move(defaultText),
-            [get](const CatalogSettings &s) { return numberStoreText(get(s)); },
-            [get, lowest, highest](CatalogSettings &s, const QString &text) {
-                get(s) = numberFromText(text, lowest, highest);
+            [member](const CatalogSettings &s) { return numberStoreText(s.*member); },
+            [member, lowest, highest](CatalogSettings &s, const QString &text) {
+                s.*member = numberFromText(text, lowest, highest);
                 return true;
             }};
 }
@@ -104,6 +112,29 @@ StoredOption pictureSourceButton(int index)
                     s.pictureSource = source;
                 else if (s.pictureSource == source)
                     s.pictureSource.reset();
+                return true;
+            }};
+}
+
+// The filter field's cut-off at `position` (from 1).
+StoredOption cutOffOption(int position)
+{
+    const auto i = static_cast<std::size_t>(position - 1);
+    return {QStringLiteral("CutOff") + number(position), QStringLiteral("*"),
+            [i](const CatalogSettings &s) { return s.cutOff[i]; },
+            [i](CatalogSettings &s, const QString &text) {
+                s.cutOff[i] = text;
+                return true;
+            }};
+}
+
+StoredOption lineCaptionOption(int line)
+{
+    const auto i = static_cast<std::size_t>(line);
+    return {QStringLiteral("LineCaption") + number(line), QString(),
+            [i](const CatalogSettings &s) { return s.lines[i].caption; },
+            [i](CatalogSettings &s, const QString &text) {
+                s.lines[i].caption = text;
                 return true;
             }};
 }
@@ -144,153 +175,102 @@ StoredOption formatByte(const char *name, int line, std::uint8_t CellFormat::*by
             }};
 }
 
+using S = CatalogSettings;
+
+// The item range tab: sort codes, the filter field's cut-offs, item keys, the order.
+void addRangeOptions(StoredOptionTable &t)
+{
+    t.push_back(flagOption(QStringLiteral("UseCatCode"), &S::sortCodeRange));
+    t.push_back(textOption(QStringLiteral("FromSort"), QString(), &S::sortCodeFrom));
+    t.push_back(textOption(QStringLiteral("ToSort"), QString(), &S::sortCodeTo));
+    t.push_back(flagOption(QStringLiteral("UseFilter"), &S::cutOffFilter));
+    for (int position = 1; position <= StoredCutOffPositions; ++position)
+        t.push_back(cutOffOption(position));
+    t.push_back(flagOption(QStringLiteral("UseItemKey"), &S::itemKeyRange));
+    t.push_back(textOption(QStringLiteral("FromItem"), QString(), &S::itemKeyFrom));
+    t.push_back(textOption(QStringLiteral("ToItem"), QString(), &S::itemKeyTo));
+    t.push_back(choiceOption(QStringLiteral("SortBy"), 3, &S::sortKey));
+    t.push_back(choiceOption(QStringLiteral("SortDir"), 2, &S::sortDirection));
+}
+
+// The data tab: the pictures, the item's name, the price lists and VAT, the extra notes.
+void addDataOptions(StoredOptionTable &t)
+{
+    for (int button = 0; button < 3; ++button)
+        t.push_back(pictureSourceButton(button));
+    t.push_back(listOption(QStringLiteral("PicExtraNote"), &S::pictureNote));
+    t.push_back(textOption(QStringLiteral("PicExtension"), QStringLiteral(".JPG"), &S::pictureExtension));
+    t.push_back(textOption(QStringLiteral("PicPath"), defaultPictureFolder(), &S::pictureFolder));
+    t.push_back(choiceOption(QStringLiteral("ItemNameType"), 2, &S::itemName));
+    t.push_back(flagOption(QStringLiteral("UsePriceField"), &S::collectPrice1));
+    t.push_back(flagOption(QStringLiteral("UsePriceField2"), &S::collectPrice2));
+    t.push_back(listOption(QStringLiteral("PriceField"), &S::priceList1));
+    t.push_back(listOption(QStringLiteral("PriceField2"), &S::priceList2));
+    t.push_back(flagOption(QStringLiteral("PriceVat1"), &S::priceVat1));
+    t.push_back(flagOption(QStringLiteral("PriceVat2"), &S::priceVat2));
+    t.push_back(choiceOption(QStringLiteral("PriceRound1"), 3, &S::priceRounding1));
+    t.push_back(choiceOption(QStringLiteral("PriceRound2"), 3, &S::priceRounding2));
+    t.push_back(textOption(QStringLiteral("VatRate"), QStringLiteral("18"), &S::vatRate, vatRateProblem));
+    t.push_back(textOption(QStringLiteral("MissingPriceText"), QString(), &S::missingPriceText));
+    t.push_back(flagOption(QStringLiteral("UseExtraNote1"), &S::collectNote1));
+    t.push_back(flagOption(QStringLiteral("UseExtraNote2"), &S::collectNote2));
+    t.push_back(listOption(QStringLiteral("ExtraNote1"), &S::extraNote1));
+    t.push_back(listOption(QStringLiteral("ExtraNote2"), &S::extraNote2));
+}
+
+// The page tab and the titles tab: the cell lines, the grid, the bands, the output folder, the
+// picture's box, the sections and cover.
+void addPageOptions(StoredOptionTable &t)
+{
+    for (int line = 0; line < CellLineCount; ++line) {
+        t.push_back(lineCaptionOption(line));
+        t.push_back(lineTagOption(line));
+    }
+    t.push_back(numberOption(QStringLiteral("Rows"), QStringLiteral("8"), &S::rows));
+    t.push_back(numberOption(QStringLiteral("Cols"), QStringLiteral("3"), &S::columns));
+    t.push_back(choiceOption(QStringLiteral("PicLocation"), 2, &S::pictureLocation));
+    t.push_back(choiceOption(QStringLiteral("PageSplit"), 2, &S::pageSplit));
+    t.push_back(flagOption(QStringLiteral("Rules"), &S::frameItems));
+    t.push_back(textOption(QStringLiteral("TopTitle"), QStringLiteral("קטלוג פריטים"), &S::topTitle));
+    t.push_back(textOption(QStringLiteral("TopTitle2"), QStringLiteral("טרניק מערכות מידע"), &S::topTitle2));
+    // The shop completes its own telephone number.
+    t.push_back(textOption(QStringLiteral("BottomTitle"), QStringLiteral("טלפון: "), &S::bottomTitle));
+    t.push_back(textOption(QStringLiteral("Logo"), QString(), &S::logo));
+    t.push_back(textOption(QStringLiteral("PagingPath"), defaultOutputFolder(), &S::outputFolder));
+    t.push_back(numberOption(QStringLiteral("TopPercent"), QStringLiteral("10"), &S::topPercent));
+    t.push_back(numberOption(QStringLiteral("BottomPercent"), QStringLiteral("10"), &S::bottomPercent));
+    t.push_back(numberOption(QStringLiteral("ImageH"), QString(), &S::pictureHeight, IntLowest, IntHighest));
+    t.push_back(numberOption(QStringLiteral("ImageW"), QString(), &S::pictureWidth, IntLowest, IntHighest));
+    t.push_back(flagOption(QStringLiteral("WebSections"), &S::webSections, QStringLiteral("1")));
+    t.push_back(flagOption(QStringLiteral("PdfCover"), &S::pdfCover, QStringLiteral("1")));
+}
+
+// The web catalog's orders and sharing; empty (none) when an older settings file lacks them.
+void addSiteOptions(StoredOptionTable &t)
+{
+    t.push_back(textOption(QStringLiteral("OrderPhone"), QString(), &S::orderPhone, orderPhoneProblem));
+    t.push_back(textOption(QStringLiteral("OrderEmail"), QString(), &S::orderEmail, orderEmailProblem));
+    t.push_back(textOption(QStringLiteral("SiteAddress"), QString(), &S::siteAddress));
+    t.push_back(textOption(QStringLiteral("SiteDescription"), QString(), &S::siteDescription));
+}
+
 // The group "פרסום" of the titles tab: where the web catalog and the PDF are published. An
 // address that publishing cannot use is refused when the settings are saved.
 void addPublishingOptions(StoredOptionTable &t)
 {
-    StoredOption address = textOption(
-        QStringLiteral("PublishUrl"), QString(), [](auto &s) -> auto & { return s.publishUrl; });
-    address.check = [](const CatalogSettings &s) { return publishUrlProblem(s.publishUrl); };
-    t.push_back(std::move(address));
-    t.push_back(textOption(
-        QStringLiteral("PublishUser"), QString(), [](auto &s) -> auto & { return s.publishUser; }));
-    t.push_back(textOption(
-        QStringLiteral("PublishPassword"), QString(), [](auto &s) -> auto & { return s.publishPassword; }));
-    t.push_back(textOption(
-        QStringLiteral("PublishKey"), QString(), [](auto &s) -> auto & { return s.publishKey; }));
+    t.push_back(textOption(QStringLiteral("PublishUrl"), QString(), &S::publishUrl, publishUrlProblem));
+    t.push_back(textOption(QStringLiteral("PublishUser"), QString(), &S::publishUser));
+    t.push_back(textOption(QStringLiteral("PublishPassword"), QString(), &S::publishPassword));
+    t.push_back(textOption(QStringLiteral("PublishKey"), QString(), &S::publishKey));
 }
 
 StoredOptionTable makeCatalogOptionTable()
 {
-    const QString empty;
     StoredOptionTable t;
-    t.push_back(flagOption(
-        QStringLiteral("UseCatCode"), [](auto &s) -> auto & { return s.sortCodeRange; }));
-    t.push_back(textOption(
-        QStringLiteral("FromSort"), empty, [](auto &s) -> auto & { return s.sortCodeFrom; }));
-    t.push_back(textOption(
-        QStringLiteral("ToSort"), empty, [](auto &s) -> auto & { return s.sortCodeTo; }));
-    t.push_back(flagOption(
-        QStringLiteral("UseFilter"), [](auto &s) -> auto & { return s.cutOffFilter; }));
-    for (int position = 1; position <= StoredCutOffPositions; ++position) {
-        const auto i = static_cast<std::size_t>(position - 1);
-        t.push_back(textOption(
-            QStringLiteral("CutOff") + number(position),
-            QStringLiteral("*"), [i](auto &s) -> auto & { return s.cutOff[i]; }));
-    }
-    t.push_back(flagOption(
-        QStringLiteral("UseItemKey"), [](auto &s) -> auto & { return s.itemKeyRange; }));
-    t.push_back(textOption(
-        QStringLiteral("FromItem"), empty, [](auto &s) -> auto & { return s.itemKeyFrom; }));
-    t.push_back(textOption(
-        QStringLiteral("ToItem"), empty, [](auto &s) -> auto & { return s.itemKeyTo; }));
-    t.push_back(choiceOption<SortKey>(
-        QStringLiteral("SortBy"), 3, [](auto &s) -> auto & { return s.sortKey; }));
-    t.push_back(choiceOption<SortDirection>(
-        QStringLiteral("SortDir"), 2, [](auto &s) -> auto & { return s.sortDirection; }));
-    for (int button = 0; button < 3; ++button)
-        t.push_back(pictureSourceButton(button));
-    t.push_back(listOption(
-        QStringLiteral("PicExtraNote"), [](auto &s) -> auto & { return s.pictureNote; }));
-    t.push_back(textOption(
-        QStringLiteral("PicExtension"), QStringLiteral(".JPG"),
-        [](auto &s) -> auto & { return s.pictureExtension; }));
-    t.push_back(textOption(
-        QStringLiteral("PicPath"), defaultPictureFolder(),
-        [](auto &s) -> auto & { return s.pictureFolder; }));
-    t.push_back(choiceOption<ItemNameSource>(
-        QStringLiteral("ItemNameType"), 2, [](auto &s) -> auto & { return s.itemName; }));
-    t.push_back(flagOption(
-        QStringLiteral("UsePriceField"), [](auto &s) -> auto & { return s.collectPrice1; }));
-    t.push_back(flagOption(
-        QStringLiteral("UsePriceField2"), [](auto &s) -> auto & { return s.collectPrice2; }));
-    t.push_back(listOption(
-        QStringLiteral("PriceField"), [](auto &s) -> auto & { return s.priceList1; }));
-    t.push_back(listOption(
-        QStringLiteral("PriceField2"), [](auto &s) -> auto & { return s.priceList2; }));
-    t.push_back(flagOption(
-        QStringLiteral("PriceVat1"), [](auto &s) -> auto & { return s.priceVat1; }));
-    t.push_back(flagOption(
-        QStringLiteral("PriceVat2"), [](auto &s) -> auto & { return s.priceVat2; }));
-    t.push_back(choiceOption<PriceRounding>(
-        QStringLiteral("PriceRound1"), 3, [](auto &s) -> auto & { return s.priceRounding1; }));
-    t.push_back(choiceOption<PriceRounding>(
-        QStringLiteral("PriceRound2"), 3, [](auto &s) -> auto & { return s.priceRounding2; }));
-    StoredOption vatRate = textOption(
-        QStringLiteral("VatRate"), QStringLiteral("18"), [](auto &s) -> auto & { return s.vatRate; });
-    vatRate.check = [](const CatalogSettings &s) { return vatRateProblem(s.vatRate); };
-    t.push_back(std::move(vatRate));
-    t.push_back(textOption(
-        QStringLiteral("MissingPriceText"), empty, [](auto &s) -> auto & { return s.missingPriceText; }));
-    t.push_back(flagOption(
-        QStringLiteral("UseExtraNote1"), [](auto &s) -> auto & { return s.collectNote1; }));
-    t.push_back(flagOption(
-        QStringLiteral("UseExtraNote2"), [](auto &s) -> auto & { return s.collectNote2; }));
-    t.push_back(listOption(
-        QStringLiteral("ExtraNote1"), [](auto &s) -> auto & { return s.extraNote1; }));
-    t.push_back(listOption(
-        QStringLiteral("ExtraNote2"), [](auto &s) -> auto & { return s.extraNote2; }));
-    for (int line = 0; line < CellLineCount; ++line) {
-        const auto i = static_cast<std::size_t>(line);
-        t.push_back(textOption(
-            QStringLiteral("LineCaption") + number(line),
-            empty, [i](auto &s) -> auto & { return s.lines[i].caption; }));
-        t.push_back(lineTagOption(line));
-    }
-    t.push_back(numberOption(
-        QStringLiteral("Rows"), QStringLiteral("8"), Int16Lowest, Int16Highest,
-        [](auto &s) -> auto & { return s.rows; }));
-    t.push_back(numberOption(
-        QStringLiteral("Cols"), QStringLiteral("3"), Int16Lowest, Int16Highest,
-        [](auto &s) -> auto & { return s.columns; }));
-    t.push_back(choiceOption<PictureLocation>(
-        QStringLiteral("PicLocation"), 2, [](auto &s) -> auto & { return s.pictureLocation; }));
-    t.push_back(choiceOption<PageSplit>(
-        QStringLiteral("PageSplit"), 2, [](auto &s) -> auto & { return s.pageSplit; }));
-    t.push_back(flagOption(
-        QStringLiteral("Rules"), [](auto &s) -> auto & { return s.frameItems; }));
-    t.push_back(textOption(
-        QStringLiteral("TopTitle"), QStringLiteral("קטלוג פריטים"),
-        [](auto &s) -> auto & { return s.topTitle; }));
-    t.push_back(textOption(
-        QStringLiteral("TopTitle2"), QStringLiteral("טרניק מערכות מידע"),
-        [](auto &s) -> auto & { return s.topTitle2; }));
-    // The shop completes its own telephone number.
-    t.push_back(textOption(
-        QStringLiteral("BottomTitle"), QStringLiteral("טלפון: "),
-        [](auto &s) -> auto & { return s.bottomTitle; }));
-    t.push_back(textOption(
-        QStringLiteral("Logo"), empty, [](auto &s) -> auto & { return s.logo; }));
-    t.push_back(textOption(
-        QStringLiteral("PagingPath"), defaultOutputFolder(),
-        [](auto &s) -> auto & { return s.outputFolder; }));
-    t.push_back(numberOption(
-        QStringLiteral("TopPercent"), QStringLiteral("10"), Int16Lowest, Int16Highest,
-        [](auto &s) -> auto & { return s.topPercent; }));
-    t.push_back(numberOption(
-        QStringLiteral("BottomPercent"), QStringLiteral("10"), Int16Lowest, Int16Highest,
-        [](auto &s) -> auto & { return s.bottomPercent; }));
-    t.push_back(numberOption(
-        QStringLiteral("ImageH"), empty, IntLowest, IntHighest,
-        [](auto &s) -> auto & { return s.pictureHeight; }));
-    t.push_back(numberOption(
-        QStringLiteral("ImageW"), empty, IntLowest, IntHighest,
-        [](auto &s) -> auto & { return s.pictureWidth; }));
-    t.push_back(flagOption(
-        QStringLiteral("WebSections"), [](auto &s) -> auto & { return s.webSections; }, QStringLiteral("1")));
-    t.push_back(flagOption(
-        QStringLiteral("PdfCover"), [](auto &s) -> auto & { return s.pdfCover; }, QStringLiteral("1")));
-    // The web catalog's orders and sharing; empty (none) when an older settings file lacks them.
-    t.push_back(textOption(
-        QStringLiteral("OrderPhone"), empty, [](auto &s) -> auto & { return s.orderPhone; }));
-    t.back().check = [](const CatalogSettings &s) { return orderPhoneProblem(s.orderPhone); };
-    t.push_back(textOption(
-        QStringLiteral("OrderEmail"), empty, [](auto &s) -> auto & { return s.orderEmail; }));
-    t.back().check = [](const CatalogSettings &s) { return orderEmailProblem(s.orderEmail); };
-    t.push_back(textOption(
-        QStringLiteral("SiteAddress"), empty, [](auto &s) -> auto & { return s.siteAddress; }));
-    t.push_back(textOption(
-        QStringLiteral("SiteDescription"), empty, [](auto &s) -> auto & { return s.siteDescription; }));
+    addRangeOptions(t);
+    addDataOptions(t);
+    addPageOptions(t);
+    addSiteOptions(t);
     addPublishingOptions(t);
     return t;
 }

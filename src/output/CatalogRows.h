@@ -12,8 +12,6 @@ namespace zorbin {
 
 struct CatalogSettings;
 class CatalogSnapshot;
-class WorkDatabase;
-class SqliteRows;
 
 // The catalog's rows taken whole once for every reader in the same run: the picture copying
 // reads every row, and the pages that follow it read the same rows again. Held by whoever runs
@@ -33,6 +31,7 @@ public:
 
 private:
     friend class CatalogRows;
+    friend class SnapshotRows;
     // What rows are of: the working database file, its state (what tells whether it changed)
     // and the statement.
     struct Source
@@ -51,10 +50,10 @@ private:
 // The catalog items of a working database, in catalog order (buildCatalogStatement of the
 // settings), read forward once. Used from one thread.
 //
-// From the working database's own tables the rows are taken whole at the start, without running
-// the statement (CatalogSnapshot: the same rows in the same order, read in a fraction of the
-// time); otherwise the statement runs, its rows read one by one, and they are counted by the
-// engine over the same statement before the first is read.
+// Two kinds: from the working database's own tables the rows are taken whole at the start,
+// without running the statement (CatalogSnapshot: the same rows in the same order, read in a
+// fraction of the time); otherwise the statement runs, its rows read one by one, and they are
+// counted by the engine over the same statement before the first is read.
 class CatalogRows
 {
 public:
@@ -72,41 +71,32 @@ public:
     // the catalog statement: another order of the catalog, or a part of it.
     static Result<std::unique_ptr<CatalogRows>>
     openInOrder(const QString &dbFile, const CatalogSettings &settings, const QStringList &keys);
-    ~CatalogRows();
+
+    virtual ~CatalogRows() = default;
     CatalogRows(const CatalogRows &) = delete;
     CatalogRows &operator=(const CatalogRows &) = delete;
 
     // The number of rows.
-    long long count() const { return m_count; }
+    virtual long long count() const = 0;
 
     // Moves to the next row (the first at the first call). False after the last row and when
     // reading failed; status() tells the two apart.
-    bool next();
-    Status status() const { return m_status; }
+    virtual bool next() = 0;
+    virtual Status status() const = 0;
 
     // The position of a result column, letter case aside, or -1 when the statement has no
     // column of that name.
-    int column(const QString &name) const;
+    virtual int column(const QString &name) const = 0;
     // A value of the current row, as Qt's SQLite driver gives it: Null, a qlonglong, a double,
     // a QString; Null for a column of -1.
-    QVariant value(int column) const;
-    bool isNull(int column) const;
+    virtual QVariant value(int column) const = 0;
+    virtual bool isNull(int column) const = 0;
     // A value as value().toString() gives it; a text where it is held. Valid until the next call
     // of next() or text().
-    QStringView text(int column) const;
+    virtual QStringView text(int column) const = 0;
 
-private:
+protected:
     CatalogRows() = default;
-
-    std::unique_ptr<WorkDatabase> m_database; // declared first: the rows go before it
-    std::unique_ptr<CatalogSnapshot> m_snapshot;
-    std::unique_ptr<SqliteRows> m_query; // when the statement runs
-    long long m_count = 0;
-    long long m_position = -1;         // in the snapshot
-    KeptCatalogRows *m_kept = nullptr; // where the snapshot goes at the end
-    KeptCatalogRows::Source m_source;
-    Status m_status;
-    mutable QString m_number; // the text of a value that is not one
 };
 
 } // namespace zorbin

@@ -36,10 +36,10 @@ public:
         m_descending = settings.sortDirection == SortDirection::Descending;
     }
 
-    std::optional<Result<std::unique_ptr<CatalogSnapshot>>> load()
+    Attempt<std::unique_ptr<CatalogSnapshot>> load()
     {
         if (!applies())
-            return std::nullopt;
+            return Attempt<std::unique_ptr<CatalogSnapshot>>::declined();
         // The values looked up by key are read on a second thread while this one reads the items.
         std::vector<KeyedLookups::Table> keyed;
         QStringList bySortGroup;
@@ -223,8 +223,8 @@ private:
     NameKeys m_names; // of the rows read, when they are sorted by name
 };
 
-std::optional<Result<std::unique_ptr<CatalogSnapshot>>> CatalogSnapshot::take(WorkDatabase &database,
-                                                                              const CatalogSettings &settings)
+Attempt<std::unique_ptr<CatalogSnapshot>> CatalogSnapshot::take(WorkDatabase &database,
+                                                                const CatalogSettings &settings)
 {
     return SnapshotLoader(database, settings).load();
 }

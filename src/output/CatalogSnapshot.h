@@ -24,14 +24,14 @@ class WorkDatabase;
 // names stay in the order of the table, as the engine's sort keeps them.
 //
 // It holds only where the tables are the working database's own (isOwnTable); elsewhere take()
-// gives nothing and the statement itself is to be run.
+// declines and the statement itself is to be run.
 class CatalogSnapshot
 {
 public:
     // The rows with the columns catalogColumns() lists. A read the engine refuses is a fault,
     // with its words.
-    static std::optional<Result<std::unique_ptr<CatalogSnapshot>>> take(WorkDatabase &database,
-                                                                        const CatalogSettings &settings);
+    static Attempt<std::unique_ptr<CatalogSnapshot>> take(WorkDatabase &database,
+                                                          const CatalogSettings &settings);
 
     long long rowCount() const { return static_cast<long long>(m_order.size()); }
     const std::vector<QString> &columnNames() const { return m_names; }

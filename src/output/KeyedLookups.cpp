@@ -4,10 +4,13 @@
 #include "workdb/HebrewCollation.h"
 #include "workdb/WorkDatabase.h"
 
+#include <algorithm>
+
 namespace zorbin {
 
 KeyedLookups::KeyedLookups(QString path, std::vector<Table> tables)
-    : m_path(std::move(path)), m_tables(std::move(tables)), m_found(m_tables.size())
+    : m_path(std::move(path)), m_tables(std::move(tables)),
+      m_tablesRead(std::max<std::size_t>(m_tables.size(), 1))
 {
     if (!m_tables.empty())
         m_thread = std::thread([this] { work(); });
@@ -15,30 +18,41 @@ KeyedLookups::KeyedLookups(QString path, std::vector<Table> tables)
 
 KeyedLookups::~KeyedLookups()
 {
-    m_cancelled = true;
+    m_tablesRead.cancel();
     if (m_thread.joinable())
         m_thread.join();
 }
 
 Status KeyedLookups::finish()
 {
+    while (m_found.size() < m_tables.size()) {
+        std::optional<Found> found = m_tablesRead.take();
+        if (!found)
+            break;
+        m_found.push_back(std::move(*found));
+    }
     if (m_thread.joinable())
         m_thread.join();
-    return m_status;
+    return m_tablesRead.status();
 }
 
 // The reading thread: the connection is opened, used and closed here.
 void KeyedLookups::work()
 {
     auto database = WorkDatabase::open(m_path);
-    if (!database) {
-        m_status = database.status();
-        return;
-    }
-    m_status = readItems(*database.value());
+    if (!database)
+        return m_tablesRead.fail(database.status());
+    if (Status read = readItems(*database.value()); read.failed())
+        return m_tablesRead.fail(std::move(read));
     const HebrewCollator collator; // its own: a collator serves one thread
-    for (std::size_t i = 0; i < m_tables.size() && m_status; ++i)
-        m_status = lookUp(*database.value(), collator, m_tables[i], m_found[i]);
+    for (const Table &table : m_tables) {
+        Found found;
+        if (Status looked = lookUp(*database.value(), collator, table, found); looked.failed())
+            return m_tablesRead.fail(std::move(looked));
+        if (!m_tablesRead.put(std::move(found)))
+            return; // not wanted any more
+    }
+    m_tablesRead.close();
 }
 
 // The items' row ids and keys in the order of their keys, read once for every table.
@@ -47,7 +61,7 @@ Status KeyedLookups::readItems(WorkDatabase &database)
     auto items = database.read(QStringLiteral("SELECT rowid, ItemKey FROM tItems ORDER BY ItemKey"));
     if (!items)
         return items.status();
-    while (items.value()->next() && !m_cancelled.load(std::memory_order_relaxed)) {
+    while (items.value()->next() && !m_tablesRead.isClosed()) {
         m_itemRowids.push_back(items.value()->integer(0));
         m_itemKeys.append(items.value()->utf8(1));
         m_itemKeyEnds.push_back(m_itemKeys.size());
@@ -69,7 +83,7 @@ Status KeyedLookups::lookUp(WorkDatabase &database, const HebrewCollator &collat
     const auto width = static_cast<int>(table.columns.size());
     std::size_t item = 0;
     bool haveRow = row.next();
-    while (item < m_itemRowids.size() && haveRow && !m_cancelled.load(std::memory_order_relaxed)) {
+    while (item < m_itemRowids.size() && haveRow && !m_tablesRead.isClosed()) {
         if (row.isNull(0)) { // a key that equals nothing
             haveRow = row.next();
             continue;

@@ -2,10 +2,10 @@
 
 #include "common/Status.h"
 #include "output/SnapshotValues.h"
+#include "platform/WorkQueue.h"
 
 #include <QString>
 #include <QStringList>
-#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -57,13 +57,15 @@ private:
 
     const QString m_path;
     const std::vector<Table> m_tables;
-    std::vector<Found> m_found;
+    // What each table gave, in their order, handed from the reading thread as it is read; its
+    // failure is the first read's that failed, and closing it stops the reading.
+    WorkQueue<Found> m_tablesRead;
+    std::vector<Found> m_found; // taken from m_tablesRead by finish()
+    // The reading thread's own.
     std::vector<qint64> m_itemRowids; // of the items in key order
     QByteArray m_itemKeys;            // their keys (UTF-8), one after the other
     std::vector<qsizetype> m_itemKeyEnds;
-    SnapshotValues m_values;
-    Status m_status;
-    std::atomic<bool> m_cancelled{false};
+    SnapshotValues m_values; // the caller's after finish()
     std::thread m_thread;
 };
 

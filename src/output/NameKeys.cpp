@@ -9,7 +9,8 @@ namespace zorbin {
 NameKeys::~NameKeys()
 {
     // Keys not wanted any more: the second thread takes no further chunk.
-    m_nextChunk = m_chunks.size();
+    if (m_waiting)
+        m_waiting->cancel();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -48,17 +49,21 @@ void NameKeys::finish(const HebrewCollator &collator)
 void NameKeys::divide()
 {
     m_chunks.resize((m_named.size() + ChunkRows - 1) / ChunkRows);
+    m_waiting = std::make_unique<WorkQueue<std::size_t>>(std::max<std::size_t>(m_chunks.size(), 1));
+    for (std::size_t chunk = 0; chunk < m_chunks.size(); ++chunk)
+        (void)m_waiting->put(chunk); // never waits: there is room for every chunk
+    m_waiting->close();
 }
 
 // Makes the keys of the chunks that neither thread has taken yet.
 void NameKeys::work(const HebrewCollator &collator)
 {
-    for (std::size_t chunk = m_nextChunk++; chunk < m_chunks.size(); chunk = m_nextChunk++) {
-        Chunk &made = m_chunks[chunk];
-        const std::size_t end = std::min(m_named.size(), (chunk + 1) * ChunkRows);
+    while (const std::optional<std::size_t> chunk = m_waiting->take()) {
+        Chunk &made = m_chunks[*chunk];
+        const std::size_t end = std::min(m_named.size(), (*chunk + 1) * ChunkRows);
         made.starts.reserve(ChunkRows + 1);
         made.starts.push_back(0);
-        for (std::size_t row = chunk * ChunkRows; row < end; ++row) {
+        for (std::size_t row = *chunk * ChunkRows; row < end; ++row) {
             if (m_named[row])
                 collator.appendSortKey(QByteArrayView(m_names).sliced(
                                            m_nameStarts[row], m_nameStarts[row + 1] - m_nameStarts[row]),

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/WorkQueue.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -46,7 +48,7 @@ private:
         std::vector<qsizetype> starts; // of each row's key, and the end of the last
     };
 
-    void divide(); // into chunks of rows, once
+    void divide(); // into chunks of rows, once, each waiting in m_waiting
     void work(const HebrewCollator &collator);
     QByteArrayView key(std::uint32_t row) const;
 
@@ -54,7 +56,7 @@ private:
     std::vector<qsizetype> m_nameStarts{0};
     std::vector<bool> m_named;
     std::vector<Chunk> m_chunks;
-    std::atomic<std::size_t> m_nextChunk{0};
+    std::unique_ptr<WorkQueue<std::size_t>> m_waiting; // the chunks whose keys neither thread took yet
     std::thread m_thread;
 };
 

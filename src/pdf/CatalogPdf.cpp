@@ -154,6 +154,135 @@ std::vector<Job> sectionJobs(const PdfRequest &request, const PdfLayout &layout,
     return jobs;
 }
 
+// The files of a run: the whole catalog and, per section, one per section; none when the
+// catalog has no items. The whole catalog's pictures are counted in the pass that plans the
+// sections; without sections its rows are opened once for the count and the drawing.
+Result<std::vector<Job>> planJobs(RunContext &context, const PdfRequest &request, const PdfLayout &layout)
+{
+    if (layout.sections || request.choices.perSection) {
+        PictureCounter counter(layout);
+        Result<SectionedCatalog> catalog = readSectionedCatalog(
+            request.dbFile, context.settings, [&counter](const CatalogRows &rows) { counter.count(rows); });
+        if (!catalog)
+            return catalog.status();
+        if (catalog->keys.isEmpty())
+            return std::vector<Job>();
+        std::vector<Job> jobs =
+            sectionJobs(request, layout, context.settings,
+                        std::make_shared<const SectionedCatalog>(std::move(catalog).value()));
+        jobs.front().pictureUses = counter.take();
+        return jobs;
+    }
+    Job whole;
+    whole.file = request.file;
+    whole.open = [&request, &context] { return openPdfRows(request.dbFile, context.settings); };
+    Result<std::unique_ptr<CatalogRows>> rows = whole.open();
+    if (!rows)
+        return rows.status();
+    if (rows.value()->count() == 0)
+        return std::vector<Job>();
+    whole.plan.items = rows.value()->count();
+    whole.plan.webPlace = [](long long index) { return index; };
+    whole.rows = std::move(rows).value();
+    std::vector<Job> jobs;
+    jobs.push_back(std::move(whole));
+    return jobs;
+}
+
+// Draws and finishes the files of a run, each into a replacement of its file, and at the end
+// puts them all in place.
+class PdfRun
+{
+public:
+    PdfRun(RunContext &context, const PdfRequest &request, const PdfLayout &layout, PdfProgress &progress)
+        : m_context(context), m_request(request), m_layout(layout), m_progress(progress),
+          m_runTime(QDateTime::currentDateTime())
+    {
+        m_written.file = request.file;
+    }
+
+    // One file, drawn into a temporary file (Qt's, read back by the finishing step) and
+    // finished into the replacement of its file.
+    Result<Finish> write(Job &job)
+    {
+        Result<QHash<QString, int>> uses =
+            job.pictureUses ? std::move(*job.pictureUses) : pictureUses(job.open, m_layout);
+        if (!uses)
+            return uses.status();
+        Result<std::unique_ptr<CatalogRows>> rows = job.rows ? std::move(job.rows) : job.open();
+        if (!rows)
+            return rows.status();
+        QTemporaryFile drawnFile(withTrailingSeparator(temporaryFolder()) +
+                                 QStringLiteral("zorbin-XXXXXX.pdf"));
+        if (!drawnFile.open())
+            return writeFailure(drawnFile.fileTemplate(), drawnFile.errorString());
+        const Result<DrawnDocument> drawn =
+            drawPdfDocument(m_layout, job.plan, *rows.value(), m_context.files, m_request,
+                            std::move(uses).value(), m_runTime, m_progress, drawnFile, job.file);
+        if (!drawn)
+            return drawn.status();
+        if (job.file == m_request.file) {
+            m_written.pages = drawn->pages;
+            m_written.picturesDecoded = drawn->picturesDecoded;
+            m_written.picturesHeldAtMost = drawn->picturesHeldAtMost;
+        }
+        if (drawn->finish == Finish::Stopped)
+            return Finish::Stopped;
+        if (!drawnFile.flush())
+            return writeFailure(drawnFile.fileName(), drawnFile.errorString());
+        rows.value().reset();
+        return finish(job, drawnFile.fileName(), drawn->marks);
+    }
+
+    // Every file is whole: each replaces its older one now, the whole catalog last, so that a
+    // section's file that cannot take its place leaves the catalog and its record as they were.
+    Status commit()
+    {
+        std::rotate(m_outputs.begin(), m_outputs.begin() + 1, m_outputs.end());
+        for (const auto &output : m_outputs) {
+            if (const Status committed = output->commit(); !committed)
+                return committed;
+        }
+        if (!m_request.choices.perSection)
+            return Status::ok();
+        QStringList names;
+        for (const QString &file : std::as_const(m_written.sectionFiles))
+            names << QFileInfo(file).fileName();
+        return replaceSectionRecord(m_context.files, QFileInfo(m_request.file).absolutePath(), names);
+    }
+
+    const PdfWritten &written() const { return m_written; }
+
+private:
+    Result<Finish> finish(const Job &job, const QString &drawnFile, const PdfMarks &marks)
+    {
+        auto output = m_context.files.replaceWhole(job.file);
+        if (!output)
+            return output.status();
+        const long long cells = job.plan.gridPages(m_layout.cellsPerPage()) * m_layout.cellsPerPage();
+        m_outputs.push_back(std::move(output).value());
+        const Result<Finish> finished = finishPdf(
+            drawnFile, marks, m_request.choices.pictures == PdfPictureQuality::Screen ? ScreenJpegQuality : 0,
+            m_outputs.back()->device(), job.file,
+            [this, cells](int percent) { return m_progress.finishing(cells, percent); });
+        if (!finished || finished.value() == Finish::Stopped)
+            return finished;
+        m_progress.finished(cells);
+        if (job.file != m_request.file)
+            m_written.sectionFiles << job.file;
+        return Finish::Done;
+    }
+
+    RunContext &m_context;
+    const PdfRequest &m_request;
+    const PdfLayout &m_layout;
+    PdfProgress &m_progress;
+    const QDateTime m_runTime;
+    PdfWritten m_written;
+    // The finished files, each waiting to replace its older one; any left uncommitted is cancelled.
+    std::vector<std::unique_ptr<FileReplacement>> m_outputs;
+};
+
 } // namespace
 
 Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &request)
@@ -161,123 +290,40 @@ Result<PdfWritten> writePdfCatalog(RunContext &context, const PdfRequest &reques
     ProgressMeter meter(context.user, context.state);
     meter.reset();
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return Status::fault(QStringLiteral("The PDF writer needs a QGuiApplication (fonts and pictures)."));
+        return Status::fault(
+            QStringLiteral("לא ניתן לכתוב את קובץ ה-PDF: רכיב הגופנים והתמונות של התוכנה אינו פעיל."));
     const Result<PdfLayout> layout = readPdfLayout(context.settings);
     if (!layout)
         return layout.status();
-    const QDateTime runTime = QDateTime::currentDateTime();
-
-    std::vector<Job> jobs;
-    if (layout->sections || request.choices.perSection) {
-        // The whole catalog's pictures are counted in the pass that plans the sections.
-        PictureCounter counter(layout.value());
-        Result<SectionedCatalog> catalog = readSectionedCatalog(
-            request.dbFile, context.settings, [&counter](const CatalogRows &rows) { counter.count(rows); });
-        if (!catalog)
-            return catalog.status();
-        if (catalog->keys.isEmpty())
-            return PdfWritten{};
-        jobs = sectionJobs(request, layout.value(), context.settings,
-                           std::make_shared<const SectionedCatalog>(std::move(catalog).value()));
-        jobs.front().pictureUses = counter.take();
-    } else {
-        Job whole;
-        whole.file = request.file;
-        whole.open = [&request, &context] { return openPdfRows(request.dbFile, context.settings); };
-        Result<std::unique_ptr<CatalogRows>> rows = whole.open();
-        if (!rows)
-            return rows.status();
-        if (rows.value()->count() == 0)
-            return PdfWritten{};
-        whole.plan.items = rows.value()->count();
-        whole.plan.webPlace = [](long long index) { return index; };
-        whole.rows = std::move(rows).value();
-        jobs.push_back(std::move(whole));
-    }
+    Result<std::vector<Job>> jobs = planJobs(context, request, layout.value());
+    if (!jobs)
+        return jobs.status();
+    if (jobs->empty())
+        return PdfWritten{};
     keepLargeBuffersInHeap();
 
     const long long cellsPerPage = layout->cellsPerPage();
     long long total = 0;
-    for (const Job &job : jobs)
+    for (const Job &job : jobs.value())
         total += PdfProgress::unitsOf(job.plan.gridPages(cellsPerPage) * cellsPerPage);
     PdfProgress progress(meter, total);
-
-    PdfWritten written;
-    written.file = request.file;
-    // The finished files, each waiting to replace its older one; any left uncommitted is cancelled.
-    std::vector<std::unique_ptr<FileReplacement>> outputs;
-    const auto stopped = [&] {
-        written.finish = Finish::Stopped;
-        written.file.clear();
-        written.sectionFiles.clear();
-        return written;
-    };
-    for (Job &job : jobs) {
-        Result<QHash<QString, int>> uses =
-            job.pictureUses ? std::move(*job.pictureUses) : pictureUses(job.open, layout.value());
-        if (!uses)
-            return uses.status();
-        Result<std::unique_ptr<CatalogRows>> rows = job.rows ? std::move(job.rows) : job.open();
-        if (!rows)
-            return rows.status();
-        // Qt's file, read back by the finishing step.
-        QTemporaryFile drawnFile(withTrailingSeparator(temporaryFolder()) +
-                                 QStringLiteral("zorbin-XXXXXX.pdf"));
-        if (!drawnFile.open())
-            return writeFailure(drawnFile.fileTemplate(), drawnFile.errorString());
-        const Result<DrawnDocument> drawn =
-            drawPdfDocument(layout.value(), job.plan, *rows.value(), context.files, request,
-                            std::move(uses).value(), runTime, progress, drawnFile, job.file);
-        if (!drawn)
-            return drawn.status();
-        if (job.file == request.file) {
-            written.pages = drawn->pages;
-            written.picturesDecoded = drawn->picturesDecoded;
-            written.picturesHeldAtMost = drawn->picturesHeldAtMost;
+    PdfRun run(context, request, layout.value(), progress);
+    for (Job &job : jobs.value()) {
+        const Result<Finish> written = run.write(job);
+        if (!written)
+            return written.status();
+        if (written.value() == Finish::Stopped) {
+            PdfWritten stopped = run.written();
+            stopped.finish = Finish::Stopped;
+            stopped.file.clear();
+            stopped.sectionFiles.clear();
+            return stopped;
         }
-        if (drawn->finish == Finish::Stopped)
-            return stopped();
-        if (!drawnFile.flush())
-            return writeFailure(drawnFile.fileName(), drawnFile.errorString());
-        rows.value().reset();
-
-        auto output = context.files.replaceWhole(job.file);
-        if (!output)
-            return output.status();
-        const long long cells = job.plan.gridPages(cellsPerPage) * cellsPerPage;
-        outputs.push_back(std::move(output).value());
-        const Result<Finish> finished =
-            finishPdf(drawnFile.fileName(), drawn->marks,
-                      request.choices.pictures == PdfPictureQuality::Screen ? ScreenJpegQuality : 0,
-                      outputs.back()->device(), job.file,
-                      [&progress, cells](int percent) { return progress.finishing(cells, percent); });
-        if (!finished)
-            return finished.status();
-        if (finished.value() == Finish::Stopped)
-            return stopped();
-        progress.finished(cells);
-        if (job.file != request.file)
-            written.sectionFiles << job.file;
     }
-
-    // Every file is whole: each replaces its older one now, the whole catalog last, so that a
-    // section's file that cannot take its place leaves the catalog and its record as they were.
-    std::rotate(outputs.begin(), outputs.begin() + 1, outputs.end());
-    for (const auto &output : outputs) {
-        if (const Status committed = output->commit(); !committed)
-            return committed;
-    }
-    if (request.choices.perSection) {
-        QStringList names;
-        for (const QString &file : std::as_const(written.sectionFiles))
-            names << QFileInfo(file).fileName();
-        if (const Status recorded =
-                replaceSectionRecord(context.files, QFileInfo(request.file).absolutePath(), names);
-            !recorded)
-            return recorded;
-    }
+    if (const Status committed = run.commit(); !committed)
+        return committed;
     meter.reset();
-    return written;
+    return run.written();
 }
 
 } // namespace zorbin

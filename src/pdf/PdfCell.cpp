@@ -30,14 +30,16 @@ PdfCell::PdfCell(const PdfLayout &layout, const CatalogRows &rows, QPaintDevice 
     m_content = QSizeF(std::max(cellSize.width() - 2 * m_padding, m_units),
                        std::max(cellSize.height() - 2 * m_padding, m_units));
     m_linesHeight = m_content.height();
-    const double limitW = layout.pictureSizes() ? layout.pictureWidthPx * PointsPerCssPixel * m_units : 0;
-    const double limitH = layout.pictureSizes() ? layout.pictureHeightPx * PointsPerCssPixel * m_units : 0;
+    const QSizeF limit = layout.pictureSizes() ? QSizeF(layout.pictureWidthPx, layout.pictureHeightPx) *
+                                                     PointsPerCssPixel * m_units
+                                               : QSizeF(0, 0);
 
     // The picture beside the lines takes a column at the right of the cell.
     double besideWidth = 0;
     for (const PdfLine &line : layout.lines) {
         if (line.field.isPicture() && layout.pictureBeside) {
-            besideWidth = limitW > 0 ? std::min(limitW, m_content.width() / 2) : m_content.width() * 0.4;
+            besideWidth =
+                limit.width() > 0 ? std::min(limit.width(), m_content.width() / 2) : m_content.width() * 0.4;
             break;
         }
     }
@@ -46,23 +48,31 @@ PdfCell::PdfCell(const PdfLayout &layout, const CatalogRows &rows, QPaintDevice 
     m_linesWidth = besideWidth > 0
                        ? std::max(m_content.width() - besideWidth - BesideGapPoints * m_units, m_units)
                        : m_content.width();
+    prepareLines();
+    m_pictureBox = largestPictureBox(besideWidth, measureLines(), limit);
+    m_pictures.emplace(files, m_pictureBox / m_units, options.dotsPerInch);
+    m_drawn.resize(m_lines.size());
+}
 
-    // Captions: one column as wide as the widest caption, at most 45% of the lines' width. They
-    // are measured on a line far wider than any page (and within Qt's fixed-point range).
+// The lines with their columns and fonts, and the caption column: as wide as the widest
+// caption, at most 45% of the lines' width. Captions are measured on a line far wider than any
+// page (and within Qt's fixed-point range).
+void PdfCell::prepareLines()
+{
     const double unbounded = 1e6;
     double widest = 0;
-    for (const PdfLine &line : layout.lines) {
+    for (const PdfLine &line : m_layout.lines) {
         Line prepared;
         prepared.line = &line;
-        prepared.value = rows.column(line.field.column);
+        prepared.value = m_rows.column(line.field.column);
         if (line.field.isPrice())
-            prepared.coin = rows.column(line.field.currencyColumn);
+            prepared.coin = m_rows.column(line.field.currencyColumn);
         prepared.font = pdfFont(line.format);
-        prepared.picture = line.field.isPicture() && !layout.pictureBeside;
-        prepared.beside = line.field.isPicture() && layout.pictureBeside;
+        prepared.picture = line.field.isPicture() && !m_layout.pictureBeside;
+        prepared.beside = line.field.isPicture() && m_layout.pictureBeside;
         const QString caption = plainTextOfMarkup(line.caption);
         if (!caption.isEmpty())
-            widest = std::max(widest, PdfText(caption, prepared.font, &device, Qt::RightToLeft,
+            widest = std::max(widest, PdfText(caption, prepared.font, &m_device, Qt::RightToLeft,
                                               line.format.align, unbounded)
                                           .naturalWidth());
         m_lines.push_back(std::move(prepared));
@@ -71,13 +81,18 @@ PdfCell::PdfCell(const PdfLayout &layout, const CatalogRows &rows, QPaintDevice 
         m_captionWidth = std::min(std::ceil(widest) + 1, m_linesWidth * 0.45);
         m_captionGap = CaptionGapPoints * m_units;
     }
+}
+
+// Lays out the captions in their column: the height of the text lines at their least.
+double PdfCell::measureLines()
+{
     double textHeight = 0;
     for (Line &line : m_lines) {
         const QString caption = plainTextOfMarkup(line.line->caption);
         if (!caption.isEmpty())
-            line.caption = PdfText(caption, line.font, &device, Qt::RightToLeft, line.line->format.align,
+            line.caption = PdfText(caption, line.font, &m_device, Qt::RightToLeft, line.line->format.align,
                                    m_captionWidth);
-        line.minHeight = std::max(lineHeight(line.font, &device), line.caption.height());
+        line.minHeight = std::max(lineHeight(line.font, &m_device), line.caption.height());
         m_pictureBeside = m_pictureBeside || line.beside;
         if (line.picture)
             ++m_pictureRows;
@@ -85,10 +100,14 @@ PdfCell::PdfCell(const PdfLayout &layout, const CatalogRows &rows, QPaintDevice 
         if (!line.picture && !(line.beside && line.caption.isEmpty()))
             textHeight += line.minHeight;
     }
+    return textHeight;
+}
 
-    // The largest picture box: beside, the column (above the code, when the code is there); as
-    // a line, the value's width and what the text lines leave of the height; within the pages'
-    // largest picture when they give one.
+// The largest picture box: beside, the column (above the code, when the code is there); as a
+// line, the value's width and what the text lines leave of the height; within the pages'
+// largest picture (`limit`) when they give one.
+QSizeF PdfCell::largestPictureBox(double besideWidth, double textHeight, const QSizeF &limit) const
+{
     double boxW = besideWidth;
     double boxH = m_content.height() - (m_codeBeside ? m_codeSide + BesideGapPoints * m_units : 0);
     for (const Line &line : m_lines) {
@@ -97,13 +116,11 @@ PdfCell::PdfCell(const PdfLayout &layout, const CatalogRows &rows, QPaintDevice 
             boxH = std::max((m_linesHeight - textHeight) / m_pictureRows, m_units);
         }
     }
-    if (limitW > 0) {
-        boxW = std::min(boxW, limitW);
-        boxH = std::min(boxH, limitH);
+    if (limit.width() > 0) {
+        boxW = std::min(boxW, limit.width());
+        boxH = std::min(boxH, limit.height());
     }
-    m_pictureBox = QSizeF(std::max(boxW, m_units), std::max(boxH, m_units));
-    m_pictures.emplace(files, m_pictureBox / m_units, options.dotsPerInch);
-    m_drawn.resize(m_lines.size());
+    return QSizeF(std::max(boxW, m_units), std::max(boxH, m_units));
 }
 
 // The code's square: under the picture beside the lines when its column holds it, otherwise
@@ -186,37 +203,59 @@ Status PdfCell::draw(QPainter &painter, const QRectF &cell)
 {
     const QRectF content(cell.left() + m_padding, cell.top() + m_padding, m_content.width(),
                          m_content.height());
-    const double linesLeft = content.left();
-    const double captionLeft = linesLeft + m_linesWidth - m_captionWidth;
     m_nameArea = QRectF();
-    m_codeArea = QRectF();
-    if (m_codeSide > 0) {
-        const double column = m_pictureBox.width();
-        m_codeArea = m_codeBeside
-                         ? QRectF(content.right() - column + (column - m_codeSide) / 2,
-                                  content.bottom() - m_codeSide, m_codeSide, m_codeSide)
-                         : QRectF(content.left(), content.bottom() - m_codeSide, m_codeSide, m_codeSide);
-    }
-
+    m_codeArea = codeAreaIn(content);
     // Lay the values out first: the picture gets what the text leaves.
-    double textHeight = 0;
-    QString file; // the picture's
-    const PdfPicture *picture = nullptr;
-    const Line *pictureLine = nullptr;
+    ItemLayout item;
+    if (const Status laidOut = layOutValues(item); !laidOut)
+        return laidOut;
+    const QSizeF pictureSize = pictureSizeOf(item);
+    double pictureRow = 0;
+    if (item.pictureLine && item.pictureLine->picture)
+        pictureRow = std::max(pictureSize.height(), item.pictureLine->caption.height());
+    const double blockHeight = item.textHeight + pictureRow * m_pictureRows;
+    const bool overflows = blockHeight > m_linesHeight + m_units;
+    if (overflows) {
+        painter.save();
+        painter.setClipRect(cell);
+    }
+    if (item.picture && m_pictureBeside && !pictureSize.isEmpty())
+        drawPictureBeside(painter, content, *item.pictureLine, *item.picture, pictureSize);
+    const double top = content.top() + std::max(0.0, (m_linesHeight - blockHeight) / 2);
+    drawLines(painter, cell, content, top, item.picture, pictureSize, pictureRow);
+    if (overflows)
+        painter.restore();
+    drawnOnce(item.file);
+    return Status::ok();
+}
+
+QRectF PdfCell::codeAreaIn(const QRectF &content) const
+{
+    if (m_codeSide <= 0)
+        return {};
+    const double column = m_pictureBox.width();
+    return m_codeBeside ? QRectF(content.right() - column + (column - m_codeSide) / 2,
+                                 content.bottom() - m_codeSide, m_codeSide, m_codeSide)
+                        : QRectF(content.left(), content.bottom() - m_codeSide, m_codeSide, m_codeSide);
+}
+
+// The current item's values laid out in m_drawn, line by line, and its picture found.
+Status PdfCell::layOutValues(ItemLayout &item)
+{
     for (std::size_t n = 0; n < m_lines.size(); ++n) {
         const Line &line = m_lines[n];
         Drawn &drawn = m_drawn[n];
         drawn.value = PdfText();
         drawn.height = 0;
         if (line.picture || line.beside) {
-            if (!pictureLine) {
-                file = pictureFile(line);
-                picture = file.isEmpty() ? nullptr : m_pictures->picture(file);
+            if (!item.pictureLine) {
+                item.file = pictureFile(line);
+                item.picture = item.file.isEmpty() ? nullptr : m_pictures->picture(item.file);
             }
-            pictureLine = &line;
+            item.pictureLine = &line;
             if (line.beside && !line.caption.isEmpty())
                 drawn.height = line.minHeight;
-            textHeight += drawn.height;
+            item.textHeight += drawn.height;
             continue;
         }
         const Result<QString> text = valueText(line);
@@ -227,39 +266,42 @@ Status PdfCell::draw(QPainter &painter, const QRectF &cell)
             PdfText(text.value(), line.font, &m_device, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight,
                     line.line->format.align, valueWidth(line));
         drawn.height = std::max(line.minHeight, drawn.value.height());
-        textHeight += drawn.height;
+        item.textHeight += drawn.height;
     }
+    return Status::ok();
+}
 
-    QSizeF pictureSize;
-    if (picture) {
-        const double room = m_pictureBeside
-                                ? m_pictureBox.height()
-                                : std::max(m_linesHeight - textHeight, 0.0) / std::max(m_pictureRows, 1);
-        pictureSize = fittedSize(picture->natural * m_units,
-                                 QSizeF(m_pictureBox.width(), std::min(m_pictureBox.height(), room)));
-    }
-    double pictureRow = 0;
-    if (pictureLine && pictureLine->picture)
-        pictureRow = std::max(pictureSize.height(), pictureLine->caption.height());
-    const double blockHeight = textHeight + pictureRow * m_pictureRows;
-    const bool overflows = blockHeight > m_linesHeight + m_units;
-    if (overflows) {
-        painter.save();
-        painter.setClipRect(cell);
-    }
+// The picture's size in the cell: beside the lines, its column; as a line, what the text leaves.
+QSizeF PdfCell::pictureSizeOf(const ItemLayout &item) const
+{
+    if (!item.picture)
+        return {};
+    const double room = m_pictureBeside
+                            ? m_pictureBox.height()
+                            : std::max(m_linesHeight - item.textHeight, 0.0) / std::max(m_pictureRows, 1);
+    return fittedSize(item.picture->natural * m_units,
+                      QSizeF(m_pictureBox.width(), std::min(m_pictureBox.height(), room)));
+}
 
-    if (picture && m_pictureBeside && !pictureSize.isEmpty()) {
-        const double columnLeft = content.right() - m_pictureBox.width();
-        const double columnHeight =
-            m_codeBeside ? content.height() - m_codeSide - BesideGapPoints * m_units : content.height();
-        const QRectF target(
-            alignedX(pictureLine->line->format.align, columnLeft, m_pictureBox.width(), pictureSize.width()),
-            content.top() + (columnHeight - pictureSize.height()) / 2, pictureSize.width(),
-            pictureSize.height());
-        painter.drawImage(target, picture->image);
-    }
+void PdfCell::drawPictureBeside(QPainter &painter, const QRectF &content, const Line &line,
+                                const PdfPicture &picture, const QSizeF &size) const
+{
+    const double columnLeft = content.right() - m_pictureBox.width();
+    const double columnHeight =
+        m_codeBeside ? content.height() - m_codeSide - BesideGapPoints * m_units : content.height();
+    const QRectF target(alignedX(line.line->format.align, columnLeft, m_pictureBox.width(), size.width()),
+                        content.top() + (columnHeight - size.height()) / 2, size.width(), size.height());
+    painter.drawImage(target, picture.image);
+}
 
-    double y = content.top() + std::max(0.0, (m_linesHeight - blockHeight) / 2);
+// The lines from `top` down, each its caption and its value or the picture; notes where the
+// name is.
+void PdfCell::drawLines(QPainter &painter, const QRectF &cell, const QRectF &content, double top,
+                        const PdfPicture *picture, const QSizeF &pictureSize, double pictureRow)
+{
+    const double linesLeft = content.left();
+    const double captionLeft = linesLeft + m_linesWidth - m_captionWidth;
+    double y = top;
     for (std::size_t n = 0; n < m_lines.size(); ++n) {
         const Line &line = m_lines[n];
         if (line.picture) {
@@ -287,11 +329,6 @@ Status PdfCell::draw(QPainter &painter, const QRectF &cell)
         }
         y += drawn.height;
     }
-
-    if (overflows)
-        painter.restore();
-    drawnOnce(file);
-    return Status::ok();
 }
 
 double PdfCell::valueWidth(const Line &line) const

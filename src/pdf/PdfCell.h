@@ -78,8 +78,26 @@ private:
         PdfText value;
         double height = 0;
     };
+    // What an item's values came to (see layOutValues).
+    struct ItemLayout
+    {
+        double textHeight = 0;               // of the text lines
+        QString file;                        // the picture's; empty for none
+        const PdfPicture *picture = nullptr; // decoded; null for none
+        const Line *pictureLine = nullptr;   // the last line that shows the picture
+    };
 
     void placeCode(double besideWidth);
+    void prepareLines();
+    double measureLines();
+    QSizeF largestPictureBox(double besideWidth, double textHeight, const QSizeF &limit) const;
+    QRectF codeAreaIn(const QRectF &content) const;
+    Status layOutValues(ItemLayout &item);
+    QSizeF pictureSizeOf(const ItemLayout &item) const;
+    void drawPictureBeside(QPainter &painter, const QRectF &content, const Line &line,
+                           const PdfPicture &picture, const QSizeF &size) const;
+    void drawLines(QPainter &painter, const QRectF &cell, const QRectF &content, double top,
+                   const PdfPicture *picture, const QSizeF &pictureSize, double pictureRow);
     Result<QString> valueText(const Line &line) const;
     QString pictureFile(const Line &line);
     void drawnOnce(const QString &file);

@@ -148,129 +148,161 @@ public:
     }
 
 private:
+    // The cover, the contents, then each section's pages.
     Result<Finish> drawPages(QPainter &painter, QPdfWriter &writer, QHash<QString, int> pictureUses)
     {
-        const bool sections = !m_plan.sections.empty();
-        const PdfPageGeometry page = pageGeometry(
-            QSizeF(writer.width(), writer.height()), m_layout.topPercent, m_layout.bottomPercent,
-            m_layout.rows, m_layout.columns, sections ? HeadingMillimetres * UnitsPerMillimetre : 0);
-        const PageSpace space(writer.pageLayout());
+        m_writer = &writer;
+        prepare(std::move(pictureUses));
+        planPages();
+        setInformation();
+        if (!m_layout.siteAddress.isEmpty())
+            m_codes.emplace(PdfQrPages::threadsForRun());
+        if (m_plan.cover) {
+            if (const Status next = nextPage(); !next)
+                return next;
+            drawCover(painter, writer, m_page.printable, m_layout, m_logo, m_plan.section, m_runTime.date());
+        }
+        if (const Status drawn = drawContents(painter); !drawn)
+            return drawn;
+        const Result<Finish> items = drawItems(painter);
+        if (!items || items.value() == Finish::Stopped)
+            return items;
+        figures(*m_cell, m_pageIndex);
+        if (m_codes) {
+            for (PdfQrPages::Page &codes : m_codes->take())
+                m_drawn.marks.overlays.push_back({codes.page, std::move(codes.content)});
+        }
+        return Finish::Done;
+    }
+
+    // What every page is drawn with: the page's geometry, the logo, the bands, the cell, the
+    // heading and the contents.
+    void prepare(QHash<QString, int> pictureUses)
+    {
+        QPdfWriter &writer = *m_writer;
+        m_page = pageGeometry(QSizeF(writer.width(), writer.height()), m_layout.topPercent,
+                              m_layout.bottomPercent, m_layout.rows, m_layout.columns,
+                              m_plan.sections.empty() ? 0 : HeadingMillimetres * UnitsPerMillimetre);
+        m_space.emplace(writer.pageLayout());
         const double dotsPerInch = m_request.choices.pictures == PdfPictureQuality::Screen ? 150 : 300;
         // The logo, decoded once for the largest box it is drawn in, so that the file holds it once.
-        std::optional<PdfPictures> logoPictures;
-        const PdfPicture *logo = nullptr;
         if (const std::optional<QString> file = logoSourceFile(m_files, m_layout.logo)) {
-            QSizeF box = bandLogoBox(page);
+            QSizeF box = bandLogoBox(m_page);
             if (m_plan.cover)
-                box = box.expandedTo(coverLogoBox(page.printable).size());
+                box = box.expandedTo(coverLogoBox(m_page.printable).size());
             if (!box.isEmpty()) {
-                logoPictures.emplace(m_files, box / UnitsPerPoint, dotsPerInch);
-                logo = logoPictures->picture(*file);
+                m_logoPictures.emplace(m_files, box / UnitsPerPoint, dotsPerInch);
+                m_logo = m_logoPictures->picture(*file);
             }
         }
-        PdfBands bands(m_layout, page, writer, logo);
+        m_bands.emplace(m_layout, m_page, writer, m_logo);
         PdfCell::Options options;
-        options.cellSize = page.cellSize();
+        options.cellSize = m_page.cellSize();
         options.unitsPerPoint = UnitsPerPoint;
         options.dotsPerInch = dotsPerInch;
         options.codeSide = m_layout.siteAddress.isEmpty() ? 0 : QrCodeMillimetres * UnitsPerMillimetre;
         options.pictureUses = std::move(pictureUses);
-        PdfCell cell(m_layout, m_rows, writer, m_files, Separators::ofSystem(), std::move(options));
-        const Heading heading(writer);
+        m_cell.emplace(m_layout, m_rows, writer, m_files, Separators::ofSystem(), std::move(options));
+        m_heading.emplace(writer);
         // The contents go where the heading and the grid go on the other pages.
-        const PdfContents contents(writer,
-                                   page.heading.isEmpty() ? page.grid : page.heading.united(page.grid));
+        m_contents.emplace(writer,
+                           m_page.heading.isEmpty() ? m_page.grid : m_page.heading.united(m_page.grid));
+        m_keyColumn = m_rows.column(QStringLiteral("ItemKey"));
+    }
 
-        // The plan of the pages: the cover, the contents, then each section's pages.
+    // How many pages there are, and the contents' lines: each section's title, first page and
+    // number of items.
+    void planPages()
+    {
         const long long cellsPerPage = m_layout.cellsPerPage();
-        const long long contentsPages = m_plan.contents ? contents.pageCount(m_plan.sections.size()) : 0;
-        const long long front = (m_plan.cover ? 1 : 0) + contentsPages;
-        const long long pageCount = front + std::max(m_plan.gridPages(cellsPerPage), 1LL);
-        std::vector<ContentsLine> lines;
+        m_contentsPages = m_plan.contents ? m_contents->pageCount(m_plan.sections.size()) : 0;
+        const long long front = (m_plan.cover ? 1 : 0) + m_contentsPages;
+        m_pageCount = front + std::max(m_plan.gridPages(cellsPerPage), 1LL);
         long long first = front;
         for (const Section &section : m_plan.sections) {
-            lines.push_back({section.title, first + 1, section.count});
+            m_lines.push_back({section.title, first + 1, section.count});
             first += (section.count + cellsPerPage - 1) / cellsPerPage;
         }
-        setInformation();
+    }
 
-        const int keyColumn = m_rows.column(QStringLiteral("ItemKey"));
-        if (!m_layout.siteAddress.isEmpty())
-            m_codes.emplace(PdfQrPages::threadsForRun());
-        long long pageIndex = 0;
-        const auto nextPage = [&]() -> Status {
-            if (pageIndex > 0 && !writer.newPage())
-                return writeFailure(m_shownName, m_out->errorString());
-            ++pageIndex;
-            return Status::ok();
-        };
+    Status nextPage()
+    {
+        if (m_pageIndex > 0 && !m_writer->newPage())
+            return writeFailure(m_shownName, m_out->errorString());
+        ++m_pageIndex;
+        return Status::ok();
+    }
 
-        if (m_plan.cover) {
+    // The contents pages, each line a link to its section's first page.
+    Status drawContents(QPainter &painter)
+    {
+        for (long long n = 0; n < m_contentsPages; ++n) {
             if (const Status next = nextPage(); !next)
                 return next;
-            drawCover(painter, writer, page.printable, m_layout, logo, m_plan.section, m_runTime.date());
-        }
-        for (long long n = 0; n < contentsPages; ++n) {
-            if (const Status next = nextPage(); !next)
-                return next;
-            bands.draw(painter, pageIndex, pageCount);
-            const std::vector<QRectF> areas = contents.draw(painter, n, lines);
+            m_bands->draw(painter, m_pageIndex, m_pageCount);
+            const std::vector<QRectF> areas = m_contents->draw(painter, n, m_lines);
             for (std::size_t a = 0; a < areas.size(); ++a)
-                m_drawn.marks.pageLinks.push_back({static_cast<int>(pageIndex - 1), space(areas[a]),
-                                                   static_cast<int>(lines[m_linesDone + a].page - 1)});
+                m_drawn.marks.pageLinks.push_back({static_cast<int>(m_pageIndex - 1), (*m_space)(areas[a]),
+                                                   static_cast<int>(m_lines[m_linesDone + a].page - 1)});
             m_linesDone += areas.size();
         }
+        return Status::ok();
+    }
 
-        // The items, section by section (or as one run of pages without sections).
+    // The items, section by section (or as one run of pages without sections).
+    Result<Finish> drawItems(QPainter &painter)
+    {
+        const bool sections = !m_plan.sections.empty();
         const std::vector<Section> whole{Section{{}, {}, {}, 0, m_plan.items}};
-        const std::vector<Section> &runs = sections ? m_plan.sections : whole;
-        QPen frame(Qt::black);
-        frame.setWidthF(FramePoints * UnitsPerPoint);
+        const long long cellsPerPage = m_layout.cellsPerPage();
         painter.setPen(Qt::black);
-        long long index = 0; // the document's item
-        for (const Section &section : runs) {
+        for (const Section &section : sections ? m_plan.sections : whole) {
             const long long pages = std::max((section.count + cellsPerPage - 1) / cellsPerPage, 1LL);
             long long left = section.count;
             for (long long sectionPage = 0; sectionPage < pages; ++sectionPage) {
                 if (const Status next = nextPage(); !next)
                     return next;
                 if (sections && sectionPage == 0)
-                    m_drawn.marks.bookmarks.push_back({section.title, static_cast<int>(pageIndex - 1)});
-                bands.draw(painter, pageIndex, pageCount, sections ? section.title : QString());
+                    m_drawn.marks.bookmarks.push_back({section.title, static_cast<int>(m_pageIndex - 1)});
+                m_bands->draw(painter, m_pageIndex, m_pageCount, sections ? section.title : QString());
                 if (sections)
-                    heading.draw(painter, page.heading, section.title, sectionPage == 0);
+                    m_heading->draw(painter, m_page.heading, section.title, sectionPage == 0);
                 if (m_layout.frames)
-                    drawFrames(painter, page, frame);
-                for (int row = 0; row < page.rows; ++row) {
-                    for (int column = 0; column < page.columns; ++column) {
-                        if (left > 0 && !m_rows.next()) {
-                            if (!m_rows.status())
-                                return m_rows.status();
-                            left = 0; // fewer rows than counted: the cells stay empty
-                        }
-                        if (left > 0) {
-                            if (const Status drawnCell = cell.draw(painter, page.cell(row, column));
-                                !drawnCell)
-                                return drawnCell;
-                            markItem(cell, space, index, keyColumn, pageIndex - 1);
-                            --left;
-                            ++index;
-                        }
-                        if (m_progress.cell()) {
-                            figures(cell, pageIndex);
-                            return Finish::Stopped;
-                        }
-                    }
-                }
+                    drawFrames(painter, m_page);
+                const Result<Finish> grid = drawGrid(painter, left);
+                if (!grid || grid.value() == Finish::Stopped)
+                    return grid;
                 if (m_codes)
-                    m_codes->add(static_cast<int>(pageIndex - 1), std::move(m_pageCodes));
+                    m_codes->add(static_cast<int>(m_pageIndex - 1), std::move(m_pageCodes));
                 m_pageCodes.clear();
             }
         }
-        figures(cell, pageIndex);
-        if (m_codes) {
-            for (PdfQrPages::Page &codes : m_codes->take())
-                m_drawn.marks.overlays.push_back({codes.page, std::move(codes.content)});
+        return Finish::Done;
+    }
+
+    // The cells of one page, row by row, with the next `left` items of the rows; the cells after
+    // the last item stay empty.
+    Result<Finish> drawGrid(QPainter &painter, long long &left)
+    {
+        for (int row = 0; row < m_page.rows; ++row) {
+            for (int column = 0; column < m_page.columns; ++column) {
+                if (left > 0 && !m_rows.next()) {
+                    if (!m_rows.status())
+                        return m_rows.status();
+                    left = 0; // fewer rows than counted: the cells stay empty
+                }
+                if (left > 0) {
+                    if (const Status drawnCell = m_cell->draw(painter, m_page.cell(row, column)); !drawnCell)
+                        return drawnCell;
+                    markItem(*m_cell, *m_space, m_itemsDrawn, m_keyColumn, m_pageIndex - 1);
+                    --left;
+                    ++m_itemsDrawn;
+                }
+                if (m_progress.cell()) {
+                    figures(*m_cell, m_pageIndex);
+                    return Finish::Stopped;
+                }
+            }
         }
         return Finish::Done;
     }
@@ -306,8 +338,10 @@ private:
 
     // A thin frame around every cell, the empty ones after the last item too, as the pages
     // draw one around every cell of the grid.
-    static void drawFrames(QPainter &painter, const PdfPageGeometry &page, const QPen &pen)
+    static void drawFrames(QPainter &painter, const PdfPageGeometry &page)
     {
+        QPen pen(Qt::black);
+        pen.setWidthF(FramePoints * UnitsPerPoint);
         painter.save();
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
@@ -336,6 +370,25 @@ private:
     std::size_t m_linesDone = 0;               // contents lines drawn so far
     std::optional<PdfQrPages> m_codes;         // with the site's address: the items' QR codes
     std::vector<PdfQrPages::Code> m_pageCodes; // the codes of the page being drawn
+
+    // Made by prepare(), for every page.
+    QPdfWriter *m_writer = nullptr;
+    PdfPageGeometry m_page;
+    std::optional<PageSpace> m_space;
+    std::optional<PdfPictures> m_logoPictures;
+    const PdfPicture *m_logo = nullptr;
+    std::optional<PdfBands> m_bands;
+    std::optional<PdfCell> m_cell;
+    std::optional<Heading> m_heading;
+    std::optional<PdfContents> m_contents;
+    int m_keyColumn = -1;
+    // Made by planPages().
+    long long m_contentsPages = 0;
+    long long m_pageCount = 0;
+    std::vector<ContentsLine> m_lines;
+    // The drawing so far.
+    long long m_pageIndex = 0;  // pages begun
+    long long m_itemsDrawn = 0; // the document's items drawn
 };
 
 } // namespace

@@ -6,24 +6,29 @@
 
 namespace zorbin {
 
+namespace {
+
+// Far more than the encoders fall behind the drawing of the pages in a run; a bound all the same.
+constexpr std::size_t PagesWaiting = 512;
+
+} // namespace
+
 PdfQrPages::PdfQrPages(int threads)
+    : m_waiting(PagesWaiting), m_done(static_cast<std::size_t>(std::max(threads, 1)))
 {
     // The encoder's tables are made on first use: once, before the threads share them.
     (void)qrCodeDrawing("zorbin", QRectF(0, 0, 1, 1));
-    for (int n = 0; n < std::max(threads, 1); ++n)
-        m_threads.emplace_back([this] { encode(); });
+    for (std::vector<Page> &done : m_done)
+        m_threads.emplace_back([this, &done] { encode(done); });
 }
 
 PdfQrPages::~PdfQrPages()
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopping = true;
-        m_waiting.clear();
+    m_waiting.cancel();
+    for (std::thread &thread : m_threads) {
+        if (thread.joinable())
+            thread.join();
     }
-    m_wake.notify_all();
-    for (std::thread &thread : m_threads)
-        thread.join();
 }
 
 int PdfQrPages::threadsForRun()
@@ -33,45 +38,30 @@ int PdfQrPages::threadsForRun()
 
 void PdfQrPages::add(int page, std::vector<Code> codes)
 {
-    if (codes.empty())
-        return;
-    {
-        const std::lock_guard lock(m_mutex);
-        m_waiting.emplace_back(page, std::move(codes));
-    }
-    m_wake.notify_one();
+    if (!codes.empty())
+        (void)m_waiting.put({page, std::move(codes)}); // refused only after take()
 }
 
 std::vector<PdfQrPages::Page> PdfQrPages::take()
 {
-    std::unique_lock lock(m_mutex);
-    m_settled.wait(lock, [this] { return m_waiting.empty() && m_busy == 0; });
-    std::vector<Page> done = std::move(m_done);
-    m_done.clear();
-    std::sort(done.begin(), done.end(), [](const Page &a, const Page &b) { return a.page < b.page; });
-    return done;
+    m_waiting.close();
+    for (std::thread &thread : m_threads)
+        thread.join();
+    std::vector<Page> pages;
+    for (std::vector<Page> &done : m_done)
+        pages.insert(pages.end(), std::make_move_iterator(done.begin()), std::make_move_iterator(done.end()));
+    std::sort(pages.begin(), pages.end(), [](const Page &a, const Page &b) { return a.page < b.page; });
+    return pages;
 }
 
-void PdfQrPages::encode()
+void PdfQrPages::encode(std::vector<Page> &done)
 {
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_wake.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
-        if (m_stopping)
-            return;
-        auto [page, codes] = std::move(m_waiting.front());
-        m_waiting.pop_front();
-        ++m_busy;
-        lock.unlock();
+    while (auto waiting = m_waiting.take()) {
         QByteArray drawings = "Q\n";
-        for (const auto &[text, square] : codes)
+        for (const auto &[text, square] : waiting->second)
             drawings += qrCodeDrawing(text, square);
         // qCompress puts the length in four bytes before the zlib stream.
-        QByteArray content = qCompress(drawings).mid(4);
-        lock.lock();
-        m_done.push_back({page, std::move(content)});
-        --m_busy;
-        m_settled.notify_all();
+        done.push_back({waiting->first, qCompress(drawings).mid(4)});
     }
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "platform/WorkQueue.h"
+
 #include <QByteArray>
 #include <QRectF>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -34,24 +33,20 @@ public:
     PdfQrPages(const PdfQrPages &) = delete;
     PdfQrPages &operator=(const PdfQrPages &) = delete;
 
-    // The codes of page `page` (from 0), to be encoded.
+    // The codes of page `page` (from 0), to be encoded. Waits while many pages wait already.
     void add(int page, std::vector<Code> codes);
-    // Waits for every page added and gives their drawings, in page order.
+    // Waits for every page added and gives their drawings, in page order. Once, after the last
+    // add().
     std::vector<Page> take();
 
     // The encoders for a run: the processor's threads but one, which draws the pages.
     static int threadsForRun();
 
 private:
-    void encode();
+    void encode(std::vector<Page> &done);
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake;    // a page waits, or the encoders stop
-    std::condition_variable m_settled; // a page is done
-    std::deque<std::pair<int, std::vector<Code>>> m_waiting;
-    std::vector<Page> m_done;
-    int m_busy = 0;
-    bool m_stopping = false;
+    WorkQueue<std::pair<int, std::vector<Code>>> m_waiting; // pages whose codes no encoder took yet
+    std::vector<std::vector<Page>> m_done;                  // each encoder's pages, its own
     std::vector<std::thread> m_threads;
 };
 

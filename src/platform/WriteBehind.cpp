@@ -7,11 +7,11 @@ namespace zorbin {
 namespace {
 
 // Enough for a few hundred pages: the caller rarely waits, and memory stays small.
-constexpr qsizetype HeldLimit = 8 * 1024 * 1024;
+constexpr std::size_t HeldLimit = 8 * 1024 * 1024;
 
 } // namespace
 
-WriteBehind::WriteBehind(FileSystem &files) : m_files(files) {}
+WriteBehind::WriteBehind(FileSystem &files) : m_files(files), m_waiting(HeldLimit) {}
 
 WriteBehind::~WriteBehind()
 {
@@ -20,50 +20,30 @@ WriteBehind::~WriteBehind()
 
 Status WriteBehind::put(QString path, QByteArray content)
 {
-    std::unique_lock lock(m_mutex);
-    Q_ASSERT(!m_finishing);
-    m_changed.wait(lock, [this] { return m_held < HeldLimit || !m_failure; });
-    if (!m_failure)
-        return m_failure;
-    m_held += content.size();
-    m_waiting.push_back({std::move(path), std::move(content)});
     if (!m_thread.joinable())
         m_thread = std::thread([this] { work(); });
-    m_changed.notify_all();
+    const auto size = static_cast<std::size_t>(content.size());
+    if (!m_waiting.put({std::move(path), std::move(content)}, size))
+        return m_waiting.status();
     return Status::ok();
 }
 
 Status WriteBehind::finish()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_finishing = true;
-    }
-    m_changed.notify_all();
+    m_waiting.close();
     if (m_thread.joinable())
         m_thread.join();
-    return m_failure;
+    return m_waiting.status();
 }
 
 void WriteBehind::work()
 {
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_changed.wait(lock, [this] { return !m_waiting.empty() || m_finishing; });
-        if (m_waiting.empty())
+    while (const std::optional<File> file = m_waiting.take()) {
+        if (Status written = write(*file); written.failed()) {
+            // The first failure: nothing more is written after it.
+            m_waiting.fail(std::move(written));
             return;
-        const File file = std::move(m_waiting.front());
-        m_waiting.pop_front();
-        Status written;
-        if (m_failure) {
-            lock.unlock();
-            written = write(file);
-            lock.lock();
         }
-        m_held -= file.content.size();
-        if (!written) // the first failure: nothing more is written after it
-            m_failure = written;
-        m_changed.notify_all();
     }
 }
 

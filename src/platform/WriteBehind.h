@@ -1,12 +1,10 @@
 #pragma once
 
 #include "common/Status.h"
+#include "platform/WorkQueue.h"
 
 #include <QByteArray>
 #include <QString>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <thread>
 
 namespace zorbin {
@@ -18,7 +16,8 @@ class FileSystem;
 // Each file replaces one of its name, as Windows1255Writer::create does.
 //
 // The first failure is kept: no file after it is written, and every later put() and finish()
-// reports it. The file system must take calls from this thread beside its other users.
+// reports it. The file system's calls that the second thread makes are removeFile() and
+// openForWriting() (see FileSystem). Used from one thread.
 class WriteBehind
 {
 public:
@@ -29,8 +28,8 @@ public:
     WriteBehind &operator=(const WriteBehind &) = delete;
 
     // Hands over the whole content of `path`: the first failure so far, if any. Waits while
-    // the files not yet written hold more than a few megabytes, so that memory stays small
-    // when the disk is slower than the caller.
+    // the files waiting to be written hold more than a few megabytes, so that memory stays
+    // small when the disk is slower than the caller.
     Status put(QString path, QByteArray content);
     // Waits until every file handed over is written: the first failure, if any. No file may
     // be handed over after.
@@ -47,13 +46,8 @@ private:
     Status write(const File &file);
 
     FileSystem &m_files;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<File> m_waiting;
-    qsizetype m_held = 0; // bytes waiting, and being written
-    bool m_finishing = false;
-    Status m_failure;
-    std::thread m_thread; // started by the first file
+    WorkQueue<File> m_waiting; // weighed in bytes; its failure is the first write's that failed
+    std::thread m_thread;      // started by the first file
 };
 
 } // namespace zorbin

@@ -162,11 +162,11 @@ Result<QSqlQuery> SourceConnection::select(const QString &sql)
     }
 }
 
-std::optional<Result<std::unique_ptr<SqliteRows>>> SourceConnection::selectRows(const QString &sql)
+Attempt<std::unique_ptr<SqliteRows>> SourceConnection::selectRows(const QString &sql)
 {
     sqlite3 *engine = sqliteEngine(database());
     if (!engine)
-        return std::nullopt;
+        return Attempt<std::unique_ptr<SqliteRows>>::declined();
     if (!isSingleSelect(sql))
         return Status::fault(notSelectFault());
     for (;;) {

@@ -51,9 +51,9 @@ public:
 
     // For a database file (SQLite, or the in-memory copy of a Jet file's tables): the
     // statement's rows read straight through the engine, without a QVariant per value, refused
-    // as select() refuses them. Nothing for an ODBC connection. The rows must be destroyed
+    // as select() refuses them. Declined for an ODBC connection. The rows must be destroyed
     // before the connection.
-    std::optional<Result<std::unique_ptr<SqliteRows>>> selectRows(const QString &sql);
+    Attempt<std::unique_ptr<SqliteRows>> selectRows(const QString &sql);
 
     // The database the statements run on (for a Jet file, the in-memory copy of its tables).
     QSqlDatabase database() const;

@@ -10,14 +10,13 @@
 #include "platform/Paths.h"
 #include "web/ItemArticle.h"
 #include "web/ItemSpool.h"
-#include "web/OrderScript.h"
 #include "web/ProductFeed.h"
 #include "web/SearchIndex.h"
+#include "web/SiteAssets.h"
 #include "web/SiteFile.h"
 #include "web/SiteLayout.h"
 #include "web/SiteNames.h"
 #include "web/SitePage.h"
-#include "web/SiteScript.h"
 #include "web/SiteStaging.h"
 #include "web/SiteStyle.h"
 #include "web/ThumbnailStore.h"
@@ -227,13 +226,12 @@ private:
 
     Result<Finish> writePages()
     {
-        const long long perPage = m_layout.itemsPerPage();
-        const long long pageCount = (m_count + perPage - 1) / perPage;
+        const long long pageCount = (m_count + m_layout.itemsPerPage() - 1) / m_layout.itemsPerPage();
         auto index = SiteFile::create(m_context.files, m_staging.path(site::SearchIndexName));
         if (!index)
             return index.status();
         m_staged << site::SearchIndexName;
-        writeSearchIndexStart(*index.value());
+        writeSearchIndexStart(*index.value(), m_orders);
         std::unique_ptr<SiteFile> feed;
         if (m_feed) {
             auto created = SiteFile::create(m_context.files, m_staging.path(site::FeedName));
@@ -244,40 +242,9 @@ private:
             writeFeedStart(*feed, m_layout.sharing);
         }
         for (long long page = 1; page <= pageCount; ++page) {
-            const QString name = site::pageFileName(page);
-            auto created = SiteFile::create(m_context.files, m_staging.path(name));
-            if (!created)
-                return created.status();
-            m_staged << name;
-            SiteFile &file = *created.value();
-            file.writeBytes(pageStart(m_layout, m_frame, page));
-            if (page == 1 && m_request.sections)
-                file.writeBytes(sectionList(m_sections, perPage));
-            file.writeBytes(itemsStart());
-            const long long first = (page - 1) * perPage;
-            for (long long place = first; place < std::min(m_count, page * perPage); ++place) {
-                startGroup(file, place, place == first);
-                const auto record =
-                    m_spool->next(m_request.sections ? streamOf(m_sections[m_section].group) : 0);
-                if (!record)
-                    return record.status();
-                QByteArrayView parts = record.value();
-                file.writeBytes(takePart(parts));
-                const QByteArrayView entryStart = takePart(parts);
-                const QByteArrayView entryEnd = takePart(parts);
-                writeSearchEntry(*index.value(), entryStart, page, entryEnd, place == 0);
-                const QByteArrayView feedBody = takePart(parts);
-                const QByteArrayView key = takePart(parts);
-                if (feed && !feedBody.isEmpty())
-                    writeFeedEntry(*feed, itemAddress(m_layout.sharing.address, page, QString::fromUtf8(key)),
-                                   feedBody);
-                if (m_meter.tick(m_count + place + 1, m_total))
-                    return Finish::Stopped;
-            }
-            file.writeBytes(m_request.sections ? "</div>\n</section>\n" : "</div>\n");
-            file.writeBytes(pageEnd(m_layout, m_frame, page, pageCount));
-            if (const Status closed = file.close(); !closed)
-                return closed;
+            const Result<Finish> written = writePage(page, pageCount, *index.value(), feed.get());
+            if (!written || written.value() == Finish::Stopped)
+                return written;
         }
         writeSearchIndexEnd(*index.value());
         if (const Status closed = index.value()->close(); !closed)
@@ -287,6 +254,47 @@ private:
             if (const Status closed = feed->close(); !closed)
                 return closed;
         }
+        return Finish::Done;
+    }
+
+    // One page of the site, with its items' entries in the search index and the feed (when
+    // there is one).
+    Result<Finish> writePage(long long page, long long pageCount, SiteFile &index, SiteFile *feed)
+    {
+        const long long perPage = m_layout.itemsPerPage();
+        const QString name = site::pageFileName(page);
+        auto created = SiteFile::create(m_context.files, m_staging.path(name));
+        if (!created)
+            return created.status();
+        m_staged << name;
+        SiteFile &file = *created.value();
+        file.writeBytes(pageStart(m_layout, m_frame, page));
+        if (page == 1 && m_request.sections)
+            file.writeBytes(sectionList(m_sections, perPage));
+        file.writeBytes(itemsStart());
+        const long long first = (page - 1) * perPage;
+        for (long long place = first; place < std::min(m_count, page * perPage); ++place) {
+            startGroup(file, place, place == first);
+            const auto record = m_spool->next(m_request.sections ? streamOf(m_sections[m_section].group) : 0);
+            if (!record)
+                return record.status();
+            QByteArrayView parts = record.value();
+            file.writeBytes(takePart(parts));
+            const QByteArrayView entryStart = takePart(parts);
+            const QByteArrayView entryEnd = takePart(parts);
+            writeSearchEntry(index, entryStart, page, entryEnd, place == 0);
+            const QByteArrayView feedBody = takePart(parts);
+            const QByteArrayView key = takePart(parts);
+            if (feed && !feedBody.isEmpty())
+                writeFeedEntry(*feed, itemAddress(m_layout.sharing.address, page, QString::fromUtf8(key)),
+                               feedBody);
+            if (m_meter.tick(m_count + place + 1, m_total))
+                return Finish::Stopped;
+        }
+        file.writeBytes(m_request.sections ? "</div>\n</section>\n" : "</div>\n");
+        file.writeBytes(pageEnd(m_layout, m_frame, page, pageCount));
+        if (const Status closed = file.close(); !closed)
+            return closed;
         return Finish::Done;
     }
 

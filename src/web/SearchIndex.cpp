@@ -4,6 +4,8 @@
 #include "web/SiteFile.h"
 #include "web/ThumbnailStore.h"
 
+#include <iterator>
+
 namespace zorbin {
 
 void appendJsonString(QByteArray &out, QStringView text)
@@ -51,9 +53,14 @@ QByteArray orderEntryEnd(const std::optional<PriceOnPage> &price)
     return end;
 }
 
-void writeSearchIndexStart(SiteFile &index)
+void writeSearchIndexStart(SiteFile &index, bool orders)
 {
-    index.writeBytes("window.zorbinIndex = [\n");
+    const std::size_t count = orders ? std::size(SearchFields) : FieldsWithoutOrders;
+    QByteArray start = "window.zorbinIndex = {\"fields\": [";
+    for (std::size_t field = 0; field < count; ++field)
+        start += (field > 0 ? ", \"" : "\"") + QByteArray(SearchFields[field]) + '"';
+    start += "], \"entries\": [\n";
+    index.writeBytes(start);
 }
 
 void writeSearchEntry(SiteFile &index, QByteArrayView start, long long page, QByteArrayView end, bool first)
@@ -68,7 +75,7 @@ void writeSearchEntry(SiteFile &index, QByteArrayView start, long long page, QBy
 
 void writeSearchIndexEnd(SiteFile &index)
 {
-    index.writeBytes("\n];\n");
+    index.writeBytes("\n]};\n");
 }
 
 } // namespace zorbin

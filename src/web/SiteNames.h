@@ -11,7 +11,7 @@ namespace zorbin::site {
 inline const QString StylesheetName = QStringLiteral("site.css");
 inline const QString ScriptName = QStringLiteral("site.js");
 inline const QString SearchIndexName = QStringLiteral("search-index.js");
-// The order list's script, only when the settings take orders (see OrderScript).
+// The order list's script, only when the settings take orders (see SiteAssets.h).
 inline const QString OrderScriptName = QStringLiteral("order.js");
 // The product feed, only when the settings give the site's address (see ProductFeed).
 inline const QString FeedName = QStringLiteral("feed.xml");

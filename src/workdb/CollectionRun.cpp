@@ -51,7 +51,7 @@ Result<CollectionReport> runCollection(RunContext &context)
     const QString &db = state.workDatabase;
     // The stop request stays set once made, so every later step ends at its first progress point.
     Finish finish = Finish::Done;
-    auto report = [&finish](Status failure) { return CollectionReport{std::move(failure), finish}; };
+    auto report = [&finish](Status steps) { return CollectionReport{std::move(steps), finish}; };
     auto copied = [&finish](const Result<Finish> &step) {
         if (step && step.value() == Finish::Stopped)
             finish = Finish::Stopped;

@@ -16,10 +16,10 @@ struct RunContext;
 // How a collection that could start ended.
 struct CollectionReport
 {
-    // The failure of the step that ended the collection early; the later steps did not run, and
-    // the working database holds what the steps before it, and the failed step up to its
-    // failure, wrote. Success when every step ran.
-    Status stepFailure;
+    // How the steps ended: ok when every step ran, else the failure of the step that ended the
+    // collection early; the later steps did not run, and the working database holds what the
+    // steps before it, and the failed step up to its failure, wrote.
+    Status steps;
     // Stopped when a stop request cut the collection short: the step that saw it ended there,
     // and each later step that tests it ended at its first progress point.
     Finish finish = Finish::Done;

@@ -104,50 +104,16 @@ QStringList targetColumns(const CopyPlan &plan)
     return names;
 }
 
-} // namespace
-
-Result<Finish> runCopyLoop(RunContext &context, const QString &workDatabase, const CopyPlan &plan)
+// Writes the rows the source reads, from its current one, a few at a time and always before the
+// next progress point, so that a stop or a refusal leaves the working database as writing them
+// one by one would. The rows stay where the reader put them until they are written. Stopped
+// when a stop request came at a progress point of the item loop; a refusal is the failure.
+Result<Finish> copyRows(SourceReadAhead &source, RowWriter &writer, const CopyPlan &plan,
+                        ProgressMeter &meter)
 {
-    const SourceColumns columns = sourceColumns(plan);
-    // Encoding the texts is the costly part of shaping a row. A database file is read faster
-    // than the working database is written, so the reading thread has time for it; an ODBC
-    // driver reads slower, and there the step's thread encodes while it writes.
-    const bool encodeWhileReading = context.connection.kind == ConnectionKind::File;
-    const SourceReadAhead::Shaper shaper = shaperFor(plan, columns, encodeWhileReading);
-    SourceReadAhead source(buildConnectionString(context.connection), plan.statement, columns.names,
-                           plan.itemLoop, plan.columns.size(), shaper);
-    if (Status running = source.waitUntilRunning(); !running)
-        return running;
-    if (!source.next()) {
-        // No rows: the working database is not opened.
-        if (Status read = source.readFailure(); !read)
-            return read;
-        return Finish::Done;
-    }
-
-    ProgressMeter meter(context.user, context.state);
-    const std::int64_t total = source.total();
-    if (plan.itemLoop)
-        meter.reset();
-    Result<std::unique_ptr<WorkDatabase>> work = WorkDatabase::open(workDatabase);
-    if (!work)
-        return work.status();
-    WorkDatabase &target = *work.value();
-    // The step's pages stay in memory until its commit.
-    target.setCacheSize(64);
-    // One transaction for the step, committed however the step ends: what was written stays.
-    if (Status begun = target.begin(); !begun)
-        return begun;
-    RowWriter writer(target, plan.table, targetColumns(plan));
-    if (!writer.prepareError().isEmpty())
-        return Status::fault(writer.prepareError());
-
     const bool readsSettings = std::any_of(plan.columns.begin(), plan.columns.end(),
                                            [](const CopiedColumn &c) { return c.readsSettings; });
     static_assert(RowWriter::MaxRowsAtOnce >= ProgressMeter::Cadence);
-    // Rows are written a few at a time, always before the next progress point, so that a stop
-    // or a refusal leaves the working database as writing them one by one would. The rows stay
-    // where the reader put them until they are written.
     std::vector<RowWriter::Row> pending;
     pending.reserve(RowWriter::MaxRowsAtOnce);
     auto writePending = [&]() -> Status {
@@ -158,8 +124,8 @@ Result<Finish> runCopyLoop(RunContext &context, const QString &workDatabase, con
         pending.clear();
         return Status::ok();
     };
+    const std::int64_t total = source.total();
     std::int64_t counter = 0;
-    bool stopped = false;
     do {
         const std::span<WorkValue> row = source.row();
         if (!plan.itemLoop || !row[0].isNull()) {
@@ -170,27 +136,63 @@ Result<Finish> runCopyLoop(RunContext &context, const QString &workDatabase, con
         ++counter;
         if (counter % ProgressMeter::Cadence != 0)
             continue;
-        if (Status written = writePending(); !written) {
-            (void)target.commit();
+        if (Status written = writePending(); written.failed())
             return written;
-        }
-        if (plan.itemLoop && meter.tick(counter, total)) {
-            stopped = true;
-            break;
-        }
+        if (plan.itemLoop && meter.tick(counter, total))
+            return Finish::Stopped;
     } while (source.next());
-    if (Status written = writePending(); !written) {
-        (void)target.commit();
+    if (Status written = writePending(); written.failed())
         return written;
+    return Finish::Done;
+}
+
+} // namespace
+
+Result<Finish> runCopyLoop(RunContext &context, const QString &workDatabase, const CopyPlan &plan)
+{
+    const SourceColumns columns = sourceColumns(plan);
+    // Encoding the texts is the costly part of shaping a row. A database file is read faster
+    // than the working database is written, so the reading thread has time for it; an ODBC
+    // driver reads slower, and there the step's thread encodes while it writes.
+    const bool encodeWhileReading = context.connection.kind == ConnectionKind::File;
+    SourceReadAhead source(buildConnectionString(context.connection), plan.statement, columns.names,
+                           plan.itemLoop, plan.columns.size(), shaperFor(plan, columns, encodeWhileReading));
+    if (Status running = source.waitUntilRunning(); running.failed())
+        return running;
+    if (!source.next()) {
+        // No rows: the working database is not opened.
+        if (Status read = source.readStatus(); read.failed())
+            return read;
+        return Finish::Done;
     }
 
-    if (Status committed = target.commit(); !committed)
+    ProgressMeter meter(context.user, context.state);
+    if (plan.itemLoop)
+        meter.reset();
+    Result<std::unique_ptr<WorkDatabase>> work = WorkDatabase::open(workDatabase);
+    if (!work)
+        return work.status();
+    WorkDatabase &target = *work.value();
+    // The step's pages stay in memory until its commit.
+    target.setCacheSize(64);
+    // One transaction for the step, committed however the step ends: what was written stays.
+    if (Status begun = target.begin(); begun.failed())
+        return begun;
+    auto writer = RowWriter::prepare(target, plan.table, targetColumns(plan));
+    if (!writer)
+        return writer.status();
+    const Result<Finish> copied = copyRows(source, *writer.value(), plan, meter);
+    if (!copied) {
+        (void)target.commit();
+        return copied;
+    }
+    if (Status committed = target.commit(); committed.failed())
         return committed;
-    if (Status read = source.readFailure(); !stopped && !read)
+    if (Status read = source.readStatus(); copied.value() != Finish::Stopped && read.failed())
         return read;
     if (plan.itemLoop)
         meter.reset();
-    return stopped ? Finish::Stopped : Finish::Done;
+    return copied;
 }
 
 } // namespace zorbin

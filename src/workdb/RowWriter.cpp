@@ -37,8 +37,15 @@ int bindValue(sqlite3_stmt *statement, int position, const WorkValue &value, QBy
 RowWriter::RowWriter(WorkDatabase &database, const QString &table, const QStringList &columns)
     : m_handle(database.handle()), m_table(table), m_columns(columns),
       m_columnCount(static_cast<int>(columns.size()))
+{}
+
+Result<std::unique_ptr<RowWriter>> RowWriter::prepare(WorkDatabase &database, const QString &table,
+                                                      const QStringList &columns)
 {
-    statementFor(1);
+    std::unique_ptr<RowWriter> writer(new RowWriter(database, table, columns));
+    if (!writer->statementFor(1))
+        return Status::fault(writer->m_unprepared);
+    return writer;
 }
 
 RowWriter::~RowWriter()
@@ -50,7 +57,7 @@ RowWriter::~RowWriter()
 sqlite3_stmt *RowWriter::statementFor(std::size_t rows)
 {
     sqlite3_stmt *&statement = m_statements[rows - 1];
-    if (statement || !m_prepareError.isEmpty())
+    if (statement || !m_unprepared.isEmpty())
         return statement;
     QStringList marks;
     for (int i = 0; i < m_columnCount; ++i)
@@ -65,7 +72,7 @@ sqlite3_stmt *RowWriter::statementFor(std::size_t rows)
             .toUtf8();
     if (sqlite3_prepare_v3(m_handle, sql.constData(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                            &statement, nullptr) != SQLITE_OK) {
-        m_prepareError = QString::fromUtf8(sqlite3_errmsg(m_handle));
+        m_unprepared = QString::fromUtf8(sqlite3_errmsg(m_handle));
         statement = nullptr;
     }
     return statement;
@@ -74,7 +81,7 @@ sqlite3_stmt *RowWriter::statementFor(std::size_t rows)
 WriteOutcome RowWriter::step(sqlite3_stmt *statement, std::span<const Row> rows)
 {
     if (!statement)
-        return WriteOutcome::refused(Refusal::Other, m_prepareError);
+        return WriteOutcome::refused(Refusal::Other, m_unprepared);
     int position = 0;
     m_encoded.resize(rows.size() * static_cast<std::size_t>(m_columnCount));
     for (const Row &row : rows) {

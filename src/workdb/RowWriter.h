@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/Status.h"
 #include "workdb/WorkValue.h"
 #include "workdb/WriteOutcome.h"
 
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -28,14 +30,14 @@ class WorkDatabase;
 class RowWriter
 {
 public:
-    RowWriter(WorkDatabase &database, const QString &table, const QStringList &columns);
+    // A writer whose statement is ready; the engine's words when it cannot be prepared (an
+    // unknown table or column).
+    static Result<std::unique_ptr<RowWriter>> prepare(WorkDatabase &database, const QString &table,
+                                                      const QStringList &columns);
     ~RowWriter();
 
     RowWriter(const RowWriter &) = delete;
     RowWriter &operator=(const RowWriter &) = delete;
-
-    // Why the statement could not be prepared (an unknown table or column); empty when ready.
-    const QString &prepareError() const { return m_prepareError; }
 
     // One row: exactly one value per column given to the constructor.
     WriteOutcome write(std::span<const QVariant> values);
@@ -51,6 +53,8 @@ public:
     WriteOutcome writeSkippingDuplicates(std::span<const Row> rows, std::size_t *failedRow);
 
 private:
+    RowWriter(WorkDatabase &database, const QString &table, const QStringList &columns);
+
     sqlite3_stmt *statementFor(std::size_t rows);
     WriteOutcome step(sqlite3_stmt *statement, std::span<const Row> rows);
 
@@ -61,7 +65,7 @@ private:
     int m_columnCount = 0;
     std::vector<WorkValue> m_converted; // a row of QVariants made ready to bind
     std::vector<QByteArray> m_encoded;  // the UTF-16 texts of the rows being written, in UTF-8
-    QString m_prepareError;
+    QString m_unprepared;               // the engine's words when a statement could not be prepared
 };
 
 } // namespace zorbin

@@ -22,20 +22,17 @@ QString describeReadError(const QString &engineText)
 } // namespace
 
 SourceReadAhead::SourceReadAhead(QString connectionString, QString statement, QStringList columns,
-                                 bool countRows, std::size_t width, const Shaper &shaper)
+                                 bool countRows, std::size_t width, Shaper shaper)
     : m_connectionString(std::move(connectionString)), m_statement(std::move(statement)),
-      m_columns(std::move(columns)), m_countRows(countRows), m_width(width), m_shaper(shaper)
+      m_columns(std::move(columns)), m_countRows(countRows), m_width(width), m_shaper(std::move(shaper)),
+      m_running(m_started.get_future().share()), m_batches(BatchesAhead), m_spent(WorkQueue<Batch>::Unbounded)
 {
     m_thread = std::thread([this] { read(); });
 }
 
 SourceReadAhead::~SourceReadAhead()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_cancelled = true;
-    }
-    m_changed.notify_all();
+    m_batches.cancel(); // the reading thread stops at its next batch
     m_thread.join();
 }
 
@@ -51,10 +48,10 @@ void SourceReadAhead::read()
             QStringLiteral("בתוצאת השאילתה על בסיס הנתונים של הנהלת החשבונות חסר השדה %1.").arg(column));
     };
     std::vector<int> positions;
-    if (auto engineRows = source.value()->selectRows(m_statement)) {
-        if (!*engineRows)
-            return refuse(engineRows->status());
-        SqliteRows &rows = *engineRows->value();
+    if (auto engineRows = source.value()->selectRows(m_statement); !engineRows.wasDeclined()) {
+        if (engineRows.failed())
+            return refuse(engineRows.status());
+        SqliteRows &rows = *engineRows.value();
         for (const QString &column : m_columns) {
             positions.push_back(rows.column(column));
             if (positions.back() < 0)
@@ -79,12 +76,8 @@ void SourceReadAhead::read()
 // The statement runs: the step may take rows.
 void SourceReadAhead::start(std::int64_t total)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_total = total;
-        m_running = true;
-    }
-    m_changed.notify_all();
+    m_total = total;
+    m_started.set_value(Status::ok());
 }
 
 namespace {
@@ -121,7 +114,7 @@ Status failureOf(const QSqlQuery &rows)
 
 template <typename Rows> void SourceReadAhead::readRows(Rows &rows, const std::vector<int> &positions)
 {
-    std::vector<WorkValue> batch;
+    Batch batch;
     batch.reserve(RowsPerBatch * m_width);
     std::vector<QVariant> values(positions.size());
     std::vector<SourceValue> read(positions.size());
@@ -129,75 +122,57 @@ template <typename Rows> void SourceReadAhead::readRows(Rows &rows, const std::v
         takeRow(rows, positions, values, read);
         batch.resize(batch.size() + m_width);
         m_shaper(read, std::span<WorkValue>(batch).last(m_width));
-        if (batch.size() < RowsPerBatch * m_width)
-            continue;
-        publish(batch, false, Status::ok());
-        std::lock_guard lock(m_mutex);
-        if (m_cancelled)
+        if (batch.size() == RowsPerBatch * m_width && !handOver(batch))
             return;
     }
-    publish(batch, true, failureOf(rows));
+    if (!batch.empty() && !handOver(batch))
+        return;
+    if (Status failure = failureOf(rows); failure.failed())
+        m_batches.fail(std::move(failure));
+    else
+        m_batches.close();
 }
 
 // The statement did not run: the connection, the statement or a column was refused.
-void SourceReadAhead::refuse(Status failure)
+void SourceReadAhead::refuse(Status refusal)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_refusal = std::move(failure);
-        m_running = true;
-        m_finished = true;
-    }
-    m_changed.notify_all();
+    m_started.set_value(std::move(refusal));
+    m_batches.close();
 }
 
-// Hands a batch to the step (waiting while enough are ahead), and with `last` the end.
-void SourceReadAhead::publish(std::vector<WorkValue> &batch, bool last, Status failure)
+bool SourceReadAhead::handOver(Batch &batch)
 {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_cancelled || m_batches.size() < BatchesAhead; });
-    if (!batch.empty() && !m_cancelled)
-        m_batches.push_back(std::move(batch));
-    std::vector<std::vector<WorkValue>> spent;
-    spent.swap(m_spent);
-    if (last) {
-        m_finished = true;
-        m_failure = std::move(failure);
-    }
-    lock.unlock();
-    m_changed.notify_all();
-    // The spent batches' values are freed here; one of them is filled anew.
-    batch = spent.empty() ? std::vector<WorkValue>() : std::move(spent.back());
+    if (!m_batches.put(std::move(batch)))
+        return false;
+    // The spent batches' values are freed here; the last of them is filled anew.
+    batch = Batch();
+    while (std::optional<Batch> spent = m_spent.tryTake())
+        batch = std::move(*spent);
     batch.clear();
     batch.reserve(RowsPerBatch * m_width);
+    return true;
 }
 
 Status SourceReadAhead::waitUntilRunning()
 {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_running; });
-    return m_refusal;
+    return m_running.get();
 }
 
 bool SourceReadAhead::next()
 {
-    if (m_started)
+    if (m_begun)
         m_position += m_width;
-    m_started = true;
+    m_begun = true;
     if (m_position < m_current.size())
         return true;
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return !m_batches.empty() || m_finished; });
-    if (m_batches.empty())
+    std::optional<Batch> batch = m_batches.take();
+    if (!batch)
         return false;
     if (!m_previous.empty())
-        m_spent.push_back(std::move(m_previous));
+        (void)m_spent.put(std::move(m_previous)); // never waits: the queue has no bound
     m_previous = std::move(m_current);
-    m_current = std::move(m_batches.front());
-    m_batches.pop_front();
+    m_current = std::move(*batch);
     m_position = 0;
-    lock.unlock();
-    m_changed.notify_all();
     return true;
 }
 
@@ -206,10 +181,9 @@ std::span<WorkValue> SourceReadAhead::row()
     return std::span<WorkValue>(m_current).subspan(m_position, m_width);
 }
 
-Status SourceReadAhead::readFailure()
+Status SourceReadAhead::readStatus()
 {
-    std::lock_guard lock(m_mutex);
-    return m_failure;
+    return m_batches.status();
 }
 
 } // namespace zorbin

@@ -1,17 +1,16 @@
 #pragma once
 
 #include "common/Status.h"
+#include "platform/WorkQueue.h"
 #include "workdb/SourceValue.h"
 #include "workdb/WorkValue.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <future>
 #include <span>
 #include <thread>
 #include <vector>
@@ -38,9 +37,10 @@ public:
     // first when `countRows` is set (see countSourceRows), runs the statement, reads the
     // `columns` (by name, letter case aside) of every row and shapes them. A database file's
     // rows are read straight from its engine (SourceConnection::selectRows), an ODBC
-    // connection's through Qt's SQL layer. The shaper must outlive the object.
+    // connection's through Qt's SQL layer. The reading thread calls the object's own copy of the
+    // shaper.
     SourceReadAhead(QString connectionString, QString statement, QStringList columns, bool countRows,
-                    std::size_t width, const Shaper &shaper);
+                    std::size_t width, Shaper shaper);
     ~SourceReadAhead();
 
     SourceReadAhead(const SourceReadAhead &) = delete;
@@ -57,42 +57,41 @@ public:
     // The current row, as the shaper made it; the step may change it. It stays where it is
     // until the row after next has been taken.
     std::span<WorkValue> row();
-    // Why reading ended before the last row; ok when it reached the end.
-    Status readFailure();
+    // How reading ended: ok when it reached the last row, else why it ended before.
+    Status readStatus();
 
 private:
+    using Batch = std::vector<WorkValue>; // rows of `width` values one after the other
+
     void read();
     void start(std::int64_t total);
-    // Reads and shapes the rows of the statement, SqliteRows or a QSqlQuery, and publishes them
+    // Reads and shapes the rows of the statement, SqliteRows or a QSqlQuery, and hands them over
     // in batches until the last or until the step no longer wants them.
     template <typename Rows> void readRows(Rows &rows, const std::vector<int> &positions);
-    void refuse(Status failure);
-    void publish(std::vector<WorkValue> &batch, bool last, Status failure);
+    void refuse(Status refusal);
+    // Hands `batch` to the step (waiting while enough are ahead) and makes it a fresh one: false
+    // when the step wants no more rows.
+    bool handOver(Batch &batch);
 
     const QString m_connectionString;
     const QString m_statement;
     const QStringList m_columns;
     const bool m_countRows;
     const std::size_t m_width;
-    const Shaper &m_shaper;
+    const Shaper m_shaper;
 
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_running = false;   // the statement has run (or failed to)
-    bool m_finished = false;  // no more batches will come
-    bool m_cancelled = false; // the step no longer wants rows
-    Status m_refusal;         // why the statement did not run
-    Status m_failure;         // why reading ended early
-    std::deque<std::vector<WorkValue>> m_batches;
+    std::promise<Status> m_started; // set when the statement has run, or why it did not
+    std::shared_future<Status> m_running;
+    std::int64_t m_total = 0;   // set before m_started
+    WorkQueue<Batch> m_batches; // its failure: why reading ended early
     // Batches the step has read, handed back so that the thread that made their values frees
     // them: freeing memory of another thread's heap makes the two threads wait for each other.
-    std::vector<std::vector<WorkValue>> m_spent;
-    std::int64_t m_total = 0;
+    WorkQueue<Batch> m_spent;
 
-    std::vector<WorkValue> m_current;  // the batch the step is reading
-    std::vector<WorkValue> m_previous; // the batch before it, whose rows may still be in use
-    std::size_t m_position = 0;        // of the current row in m_current, in values
-    bool m_started = false;
+    Batch m_current;            // the batch the step is reading
+    Batch m_previous;           // the batch before it, whose rows may still be in use
+    std::size_t m_position = 0; // of the current row in m_current, in values
+    bool m_begun = false;       // the step has taken its first row
 
     std::thread m_thread;
 };

@@ -9,6 +9,8 @@
 #include "card/FileChooser.h"
 #include "card/WidgetUserPort.h"
 #include "card/tabs/PageSetupTab.h"
+#include "card/tabs/RangeTab.h"
+#include "card/tabs/TitlesTab.h"
 #include "control/Program.h"
 #include "model/ProgressMeter.h"
 #include "platform/FileSystem.h"
@@ -30,6 +32,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -513,15 +516,20 @@ private Q_SLOTS:
 
     // Clicking a line loads its format into the format row; "apply" stores the row into that line
     // only. A stored value that a list does not have leaves that list as it was. Bringing the
-    // page tab forward again clears the selection, and "apply" does nothing then.
+    // page tab forward again, wherever it stands among the tabs, clears the selection, and
+    // "apply" does nothing then.
     void cellLineFormatRowEditsTheSelectedLine()
     {
         CardRig rig;
+        QTabWidget *tabs = rig.card->tabs();
+        QCOMPARE(tabs->currentWidget(),
+                 static_cast<QWidget *>(rig.card->rangeTab())); // the page opens on the item range
+        tabs->tabBar()->moveTab(tabs->indexOf(rig.card->pageSetupTab()), tabs->count() - 1);
         CellLines &lines = rig.settings().lines;
         lines[0].field = 6;
         lines[0].format = CellFormat{1, 9, 2, 1, 1, 2};
         lines[1].format = CellFormat{3, 11, 0, 0, 0, 1}; // no font 3
-        rig.card->tabs()->setCurrentIndex(MainCard::PageSetupPage);
+        tabs->setCurrentWidget(rig.card->pageSetupTab());
         QTest::mouseClick(rig.find(Slot.arg(0)), Qt::LeftButton);
         auto *font = rig.find<QComboBox>(u"CmbFontAll"_qs);
         auto *size = rig.find<QLineEdit>(u"txtFontSizeAll"_qs);
@@ -552,9 +560,9 @@ private Q_SLOTS:
         QCOMPARE(size->text(), u"11"_qs);
         QCOMPARE(shown(rig.find(u"lblCellName"_qs)), QString());
 
-        rig.card->tabs()->setCurrentIndex(MainCard::TitlesPage);
+        tabs->setCurrentWidget(rig.card->titlesTab());
         QCOMPARE(rig.card->pageSetupTab()->editor()->selectedLine(), 1);
-        rig.card->tabs()->setCurrentIndex(MainCard::PageSetupPage);
+        tabs->setCurrentWidget(rig.card->pageSetupTab());
         QVERIFY(!apply->isEnabled());
         rig.card->pageSetupTab()->editor()->applyFormatToLine();
         QCOMPARE(lines[1].format, (CellFormat{3, 11, 0, 0, 0, 1}));

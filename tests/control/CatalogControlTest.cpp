@@ -215,7 +215,7 @@ private Q_SLOTS:
         const QString page = rig.out(u"zo000002.htm"_qs);
         const QMap<QString, std::function<void()>> failures = {
             {u"collection cannot start"_qs, [&] { rig.stages->collectResult = Status::fault(text); }},
-            {u"collection step"_qs, [&] { rig.stages->stepFailure = Status::fault(text); }},
+            {u"collection step"_qs, [&] { rig.stages->steps = Status::fault(text); }},
             {u"rows"_qs, [&] { rig.stages->rowsResult = Status::fault(text); }},
             {u"pictures"_qs, [&] { rig.stages->imagesResult = Status::fault(text); }},
             {u"pages"_qs, [&] { rig.stages->pagesResult = Status::fault(text); }},
@@ -258,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(rig.control->makeCatalog().ending, Ending::NoItems);
         QCOMPARE(rig.user.messages.size(), 1);
         QCOMPARE(rig.user.messages[0].icon, MessageIcon::Information);
-        rig.stages->stepFailure = Status::fault(u"step"_qs); // partial says more
+        rig.stages->steps = Status::fault(u"step"_qs); // partial says more
         QCOMPARE(rig.control->makeCatalog().ending, Ending::Partial);
         QVERIFY(rig.user.browsed.isEmpty());
     }
@@ -319,11 +319,13 @@ private Q_SLOTS:
         QCOMPARE(rig.user.messages.size(), trust.told ? 1 : 0);
     }
 
-    // While a run yields, the buttons can be pressed: a second run or a save is refused.
+    // While a run yields, the buttons can be pressed: a second run is refused; a save is too,
+    // and the user hears that the settings were not saved.
     void secondStartDuringARunIsRefused()
     {
         Rig rig;
         QList<Ending> nested;
+        Status savedDuringTheRun;
         rig.stages->during = [&](const QString &stage) {
             if (stage != QLatin1String("runCollection"))
                 return;
@@ -332,12 +334,15 @@ private Q_SLOTS:
                       rig.control->makeCatalog().ending,       rig.control->makeList(true).ending,
                       rig.control->collectItems().ending,      rig.control->prepareMarking().ending};
             rig.control->settings().topTitle = u"changed"_qs;
-            QVERIFY(rig.control->saveSettings().isOk());
+            savedDuringTheRun = rig.control->saveSettings();
         };
         rig.control->makeCatalog();
         QCOMPARE(nested, QList<Ending>(6, Ending::Declined));
         QVERIFY(rig.user.questions.isEmpty());
         QCOMPARE(rig.store.writes, 0);
+        QVERIFY(savedDuringTheRun.description().startsWith(u"ההגדרות לא נשמרו, כי פעולה אחרת עדיין רצה"_qs));
+        QCOMPARE(rig.user.messages.size(), 1);
+        QCOMPARE(rig.user.messages[0].text, savedDuringTheRun.description());
         QVERIFY(!rig.control->isRunning());
         QVERIFY(rig.control->saveSettings().isOk());
         QCOMPARE(rig.store.get(u"TopTitle"_qs), u"changed"_qs);

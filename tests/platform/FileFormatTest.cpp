@@ -9,6 +9,7 @@
 #include "testutil/EdgeOfMemory.h"
 #include "testutil/FaultyFileSystem.h"
 #include "testutil/TestFiles.h"
+#include "testutil/TestMain.h"
 
 #include <QDir>
 #include <QLocale>
@@ -308,5 +309,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(FileFormatTest)
+ZORBIN_TEST_CLASS(FileFormatTest)
 #include "FileFormatTest.moc"

@@ -23,7 +23,7 @@ public:
         record(context, QStringLiteral("runCollection()"));
         if (!collectResult)
             return collectResult;
-        return CollectionReport{stepFailure, finishOf(context)};
+        return CollectionReport{steps, finishOf(context)};
     }
     Status readCatalogRows(RunContext &context, const QString &dbFile, KeptCatalogRows &) override
     {
@@ -95,7 +95,7 @@ public:
     QString workDatabase = QStringLiteral("/tmp/zorbindb.tmp");
     QString firstPage = QStringLiteral("/out/zoindex.htm");
     Status collectResult; // a failure the collection cannot start with
-    Status stepFailure;   // a failed step of a collection that started
+    Status steps;         // how the steps of a collection that started end
     Status rowsResult;
     Status imagesResult;
     Status pagesResult;

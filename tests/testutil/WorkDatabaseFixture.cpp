@@ -23,13 +23,15 @@ Status makeWorkDatabase(const QString &path, const WorkRows &rows)
         const WorkTable *definition = findWorkTable(table.key());
         if (!definition)
             return Status::fault(QStringLiteral("no working table %1").arg(table.key()));
-        RowWriter writer(*work.value(), table.key(), definition->columnNames());
+        auto writer = RowWriter::prepare(*work.value(), table.key(), definition->columnNames());
+        if (!writer)
+            return writer.status();
         for (const QVariantList &row : table.value()) {
             if (row.size() != qsizetype(definition->columns.size()))
                 return Status::fault(QStringLiteral("a row of %1 needs %2 values")
                                          .arg(table.key())
                                          .arg(definition->columns.size()));
-            if (WriteOutcome written = writer.write(row); !written)
+            if (WriteOutcome written = writer.value()->write(row); !written)
                 return Status::fault(table.key() + QStringLiteral(": ") + written.description());
         }
     }

@@ -352,6 +352,33 @@ private Q_SLOTS:
 
     // A stop, a page that cannot be written and one that cannot take its place each leave the
     // earlier site as it was.
+    // The picture beside the lines spans the rows of the lines but its own, and one when there
+    // is no other line.
+    void pictureBesideTheLines_data()
+    {
+        QTest::addColumn<QList<int>>("fields"); // of the used lines; 0 the picture
+        QTest::addColumn<QByteArray>("span");
+        QTest::newRow("no line") << QList<int>{} << QByteArray("span 1}");
+        QTest::newRow("the picture alone") << QList<int>{0} << QByteArray("span 1}");
+        QTest::newRow("three beside it") << QList<int>{0, 2, 1, 4} << QByteArray("span 3}");
+    }
+    void pictureBesideTheLines()
+    {
+        QFETCH(QList<int>, fields);
+        QFETCH(QByteArray, span);
+        QDir(site()).removeRecursively();
+        SiteRun run;
+        run.settings.pictureLocation = PictureLocation::BesideLines;
+        for (std::size_t line = 0; line < run.settings.lines.size(); ++line)
+            run.settings.lines[line].field = line < std::size_t(fields.size())
+                                                 ? std::optional<int>(fields[qsizetype(line)])
+                                                 : std::nullopt;
+        const auto written = write(run);
+        QVERIFY2(written, qPrintable(written.status().description()));
+        const QByteArray style = test::readFile(site() + u"/site.css"_s);
+        QVERIFY2(style.contains(".item .pic {grid-column: 1; grid-row: 1 / " + span), style.constData());
+    }
+
     void earlierSiteStays_data()
     {
         QTest::addColumn<QString>("fault");

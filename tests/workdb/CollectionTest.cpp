@@ -112,13 +112,13 @@ private:
     {
         const Result<CollectionReport> report = collect();
         QVERIFY2(report, qPrintable(report.status().description()));
-        QVERIFY2(report->stepFailure, qPrintable(report->stepFailure.description()));
+        QVERIFY2(report->steps, qPrintable(report->steps.description()));
     }
     // A collection that starts and ends early at a failed step: that step's failure.
     Status failedStep()
     {
         const Result<CollectionReport> report = collect();
-        return report ? report->stepFailure : Status::fault(u"escaped: "_s + report.status().description());
+        return report ? report->steps : Status::fault(u"escaped: "_s + report.status().description());
     }
     // The rows of a working table, "|" between values, a Null as "<null>".
     QStringList rows(const QString &table) const
@@ -211,7 +211,7 @@ private Q_SLOTS:
         };
         collectPrice(1, 1);
         const Result<CollectionReport> report = collect();
-        QVERIFY(report && report->stepFailure && report->finish == Finish::Stopped);
+        QVERIFY(report && report->steps && report->finish == Finish::Stopped);
         QCOMPARE(keys(u"tItems"_s), u"A100 a200 ab B300 C400 D500 E600"_s);
         QCOMPARE(m_user.widths.mid(0, 4), QList<int>({0, 417, 833, 0}));
         QCOMPARE(rows(u"tItemSort"_s).size(), 4);
@@ -381,7 +381,25 @@ private Q_SLOTS:
             QCOMPARE(source.row()[0].toText(), u"K%1"_s.arg(100 + rows, 5, 10, QLatin1Char('0')));
         }
         QCOMPARE(rows, 9900);
-        QVERIFY(source.readFailure());
+        QVERIFY(source.readStatus());
+    }
+
+    // The reader keeps a shaper of its own: one handed over as a temporary is gone before the
+    // rows are read, yet they are all shaped by it.
+    void keepsItsOwnShaper()
+    {
+        const auto prefix = std::make_shared<QString>(u"shaped "_s);
+        SourceReadAhead source(buildConnectionString(connectionTo(m_manyRows)),
+                               u"SELECT ItemKey FROM Items WHERE SortGroup <= 300"_s, {u"ItemKey"_s}, false,
+                               1, [prefix](std::span<const SourceValue> read, std::span<WorkValue> row) {
+                                   row[0] = WorkValue::from(*prefix + read[0].toText());
+                               });
+        QCOMPARE(prefix.use_count(), 2); // the handed-over shaper's copy is still there
+        QVERIFY(source.waitUntilRunning());
+        int rows = 0;
+        while (source.next())
+            QCOMPARE(source.row()[0].toText(), u"shaped K%1"_s.arg(++rows, 5, 10, QLatin1Char('0')));
+        QCOMPARE(rows, 300);
     }
 
     // A database file's values are read from its engine, yet shaped as those of Qt's driver:
@@ -420,7 +438,7 @@ private Q_SLOTS:
                          qPrintable(u"row %1, shape %2"_s.arg(rows).arg(i)));
         }
         QCOMPARE(rows, 8);
-        QVERIFY(!source.next() && source.readFailure());
+        QVERIFY(!source.next() && source.readStatus());
     }
 
     // Columns are found by name as Qt's driver names them: the last part after a dot, without

@@ -198,10 +198,15 @@ private Q_SLOTS:
 
     // Numbers stay numbers (an unsigned beyond the engine's whole numbers is a floating-point
     // number), texts are stored whole, encoded or not, and a Null stays Null; a key held already
-    // is refused as such.
+    // is refused as such. A column the table lacks is refused before any row, in the engine's words.
     void valuesAreStoredAsWritten()
     {
-        RowWriter writer(*m_work, u"tItems"_s, {u"ItemKey"_s, u"ItemSort"_s, u"SellPrice"_s, u"ItemName"_s});
+        const auto unknown = RowWriter::prepare(*m_work, u"tItems"_s, {u"ItemKey"_s, u"Nonsense"_s});
+        QVERIFY(!unknown && unknown.status().description().contains(u"Nonsense"_s));
+        auto prepared = RowWriter::prepare(*m_work, u"tItems"_s,
+                                           {u"ItemKey"_s, u"ItemSort"_s, u"SellPrice"_s, u"ItemName"_s});
+        QVERIFY(prepared);
+        RowWriter &writer = *prepared.value();
         QVERIFY(writer.write(QVariantList{u"a"_s, u"12"_s, u"3.25"_s, {}}));
         QVERIFY(writer.write(QVariantList{u"b"_s, qulonglong(std::numeric_limits<qint64>::max()),
                                           qulonglong(1) << 63, QString(QLatin1String(""))}));
@@ -227,7 +232,9 @@ private Q_SLOTS:
     // is passed over; the first other refusal ends the group, and the rows after it stay unwritten.
     void aFewRowsAtOnceAsIfOneByOne()
     {
-        RowWriter writer(*m_work, u"tItemSort"_s, {u"ItemSort"_s, u"SortName"_s});
+        auto prepared = RowWriter::prepare(*m_work, u"tItemSort"_s, {u"ItemSort"_s, u"SortName"_s});
+        QVERIFY(prepared);
+        RowWriter &writer = *prepared.value();
         const auto write = [&writer](std::initializer_list<std::pair<std::int64_t, QString>> groups,
                                      std::size_t *failed) {
             std::vector<std::vector<WorkValue>> values;

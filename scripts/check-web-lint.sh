@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Checks the web catalog's script and style files (src/web/assets) with the linters web
+# developers use: ESLint with its recommended rules and the browser's globals, Stylelint with its
+# standard configuration (scripts/web-lint/ holds both configurations and the pinned versions).
+# The npm packages go into .web-lint/ (not part of the repository), installed on the first run.
+#
+# Usage: scripts/check-web-lint.sh
+# Needs Node.js 18.18 or later with npm (Debian 12's nodejs and npm will do).
+# The exit status is 0 without findings, 1 with findings (they are printed), 2 without the tools.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+tools=$root/.web-lint
+
+if ! node -e 'const [major, minor] = process.versions.node.split(".").map(Number);
+              process.exit(major > 18 || (major === 18 && minor >= 18) ? 0 : 1)' 2>/dev/null ||
+    ! command -v npm >/dev/null; then
+    echo "check-web-lint.sh: needs Node.js 18.18 or later with npm." >&2
+    exit 2
+fi
+if ! cmp -s scripts/web-lint/package.json "$tools/package.json" ||
+    [ ! -f "$tools/node_modules/eslint/package.json" ]; then
+    mkdir -p "$tools"
+    cp scripts/web-lint/package.json "$tools/"
+    (cd "$tools" && npm install --no-audit --no-fund --loglevel=error >/dev/null)
+fi
+# The configurations go beside the packages, where their imports find them.
+cp scripts/web-lint/eslint.config.mjs scripts/web-lint/stylelint.config.mjs "$tools/"
+
+status=0
+"$tools/node_modules/.bin/eslint" --max-warnings 0 \
+    --config "$tools/eslint.config.mjs" src/web/assets/*.js || status=1
+"$tools/node_modules/.bin/stylelint" --max-warnings 0 \
+    --config "$tools/stylelint.config.mjs" "src/web/assets/*.css" || status=1
+[ "$status" -eq 0 ] && echo "ESLint and Stylelint: no findings in src/web/assets."
+exit "$status"
