@@ -4,6 +4,7 @@
 #include "model/CatalogSettings.h"
 #include "model/OrderContact.h"
 #include "model/PublishAddress.h"
+#include "model/UpdateSchedule.h"
 #include "model/VatRate.h"
 #include "platform/Paths.h"
 
@@ -160,6 +161,22 @@ void addPublishingOptions(StoredOptionTable &t)
         QStringLiteral("PublishKey"), QString(), [](auto &s) -> auto & { return s.publishKey; }));
 }
 
+// The group "עדכון אוטומטי" of the titles tab: when the catalog is brought up to date by itself.
+// A schedule that cannot be installed as typed is refused when the settings are saved.
+void addUpdateOptions(StoredOptionTable &t)
+{
+    StoredOption schedule = choiceOption<UpdateSchedule>(
+        QStringLiteral("UpdateSchedule"), 3, [](auto &s) -> auto & { return s.updateSchedule; });
+    schedule.check = [](const CatalogSettings &s) { return updateScheduleProblem(s); };
+    t.push_back(std::move(schedule));
+    t.push_back(textOption(
+        QStringLiteral("UpdateTime"), QStringLiteral("06:00"),
+        [](auto &s) -> auto & { return s.updateTime; }));
+    t.push_back(numberOption(
+        QStringLiteral("UpdateHours"), QStringLiteral("6"), Int16Lowest, Int16Highest,
+        [](auto &s) -> auto & { return s.updateHours; }));
+}
+
 StoredOptionTable makeCatalogOptionTable()
 {
     const QString empty;
@@ -280,6 +297,8 @@ StoredOptionTable makeCatalogOptionTable()
         QStringLiteral("WebSections"), [](auto &s) -> auto & { return s.webSections; }, QStringLiteral("1")));
     t.push_back(flagOption(
         QStringLiteral("PdfCover"), [](auto &s) -> auto & { return s.pdfCover; }, QStringLiteral("1")));
+    t.push_back(flagOption(
+        QStringLiteral("PdfPerSection"), [](auto &s) -> auto & { return s.pdfPerSection; }));
     // The web catalog's orders and sharing; empty (none) when an older settings file lacks them.
     t.push_back(textOption(
         QStringLiteral("OrderPhone"), empty, [](auto &s) -> auto & { return s.orderPhone; }));
@@ -292,6 +311,7 @@ StoredOptionTable makeCatalogOptionTable()
     t.push_back(textOption(
         QStringLiteral("SiteDescription"), empty, [](auto &s) -> auto & { return s.siteDescription; }));
     addPublishingOptions(t);
+    addUpdateOptions(t);
     return t;
 }
 

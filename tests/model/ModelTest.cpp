@@ -6,6 +6,7 @@
 #include "model/PublishAddress.h"
 #include "model/RunState.h"
 #include "model/SettingsPersistence.h"
+#include "model/UpdateSchedule.h"
 #include "model/VatRate.h"
 #include "platform/SettingsStore.h"
 #include "testutil/CaseTable.h"
@@ -166,6 +167,27 @@ const struct
     {"too long", "+1234567890123456", nullptr},
 };
 
+// The automatic update's stored texts as a save checks them: only the field the schedule uses
+// counts; `refused` names the field the refusal quotes (null: saved).
+const struct
+{
+    const char *name, *schedule, *time, *hours, *refused;
+} Schedules[] = {
+    {"off, the fields aside", "0", "nonsense", "99", nullptr},
+    {"no entry counts as off", "-1", "", "", nullptr},
+    {"daily at a time of one digit", "1", "6:30", "", nullptr},
+    {"daily at the day's last minute, blanks around", "1", " 23:59 ", "0", nullptr},
+    {"daily at 24:00", "1", "24:00", "6", "\"בשעה\""},
+    {"daily at 6:60", "1", "6:60", "6", "\"בשעה\""},
+    {"daily with a full stop", "1", "6.30", "6", "\"בשעה\""},
+    {"daily without a time", "1", "", "6", "\"בשעה\""},
+    {"every hour", "2", "", "1", nullptr},
+    {"every 23 hours", "2", "x", "23", nullptr},
+    {"every 24 hours", "2", "06:00", "24", "\"כל כמה שעות\""},
+    {"every 0 hours", "2", "06:00", "0", "\"כל כמה שעות\""},
+    {"every so many hours, none typed", "2", "06:00", "", "\"כל כמה שעות\""},
+};
+
 } // namespace
 
 class ModelTest : public QObject
@@ -196,10 +218,11 @@ private Q_SLOTS:
         QCOMPARE(readFile(path),
                  readFile(original)
                      .replace("PageSplit=", "MissingPriceText=\nOrderEmail=\nOrderPhone=\nPageSplit=")
-                     .replace("PicExtension=", "PdfCover=1\nPicExtension=")
+                     .replace("PicExtension=", "PdfCover=1\nPdfPerSection=0\nPicExtension=")
                      .replace("Rows=", "PriceRound1=0\nPriceRound2=0\nPriceVat1=0\nPriceVat2=0\nPublishKey=\n"
                                        "PublishPassword=\nPublishUrl=\nPublishUser=\nRows=")
                      .replace("Size0=", "SiteAddress=\nSiteDescription=\nSize0=")
+                     .replace("UseCatCode=", "UpdateHours=6\nUpdateSchedule=0\nUpdateTime=06:00\nUseCatCode=")
                      .replace("Weight0=", "VatRate=18\nWebSections=1\nWeight0="));
     }
 
@@ -232,6 +255,25 @@ private Q_SLOTS:
         for (const char *bad :
              {"shop.co.il", "a@b", "a@@b.c", "a@b.c@d.e", "a b@c.d", "@b.c", "a@.c", "a@b."})
             QVERIFY2(!isOrderEmail(QString::fromUtf8(bad)) && refused(bad), bad);
+    }
+
+    void updateScheduleIsCheckedWhenSaved_data() { addCaseRows(Schedules); }
+    void updateScheduleIsCheckedWhenSaved()
+    {
+        const auto &c = fetchCase(Schedules);
+        MemorySettingsStore store;
+        store.set(u"UpdateSchedule"_qs, QLatin1String(c.schedule));
+        store.set(u"UpdateTime"_qs, QLatin1String(c.time));
+        store.set(u"UpdateHours"_qs, QLatin1String(c.hours));
+        Loaded loaded(store);
+        const Status saved = loaded.persistence.save();
+        QCOMPARE(saved.isOk(), c.refused == nullptr);
+        if (c.refused)
+            QVERIFY2(saved.description().startsWith(u"השדה "_qs + QString::fromUtf8(c.refused) +
+                                                    u" בקבוצה \"עדכון אוטומטי\" בלשונית \"כותרות לעמוד\""_qs),
+                     qPrintable(saved.description()));
+        else
+            QCOMPARE(store.get(u"UpdateTime"_qs), QLatin1String(c.time));
     }
 
     void storedTextForms_data() { addCaseRows(StoredTexts); }
