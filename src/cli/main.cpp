@@ -12,9 +12,9 @@
 int main(int argc, char *argv[])
 {
     zorbin::prepareProcess();
-    // The PDF command draws (fonts, pictures): it needs a GUI application, on the offscreen
-    // platform when there is no display to connect to.
-    const bool draws = argc > 1 && std::strcmp(argv[1], "pdf") == 0;
+    // The PDF and the update draw (fonts, pictures): they need a GUI application, on the
+    // offscreen platform when there is no display to connect to.
+    const bool draws = argc > 1 && (std::strcmp(argv[1], "pdf") == 0 || std::strcmp(argv[1], "update") == 0);
     if (draws && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
