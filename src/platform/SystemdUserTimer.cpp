@@ -16,11 +16,17 @@ const char *const UnitHeading =
     "# Written by Zorbin when its settings were saved with an automatic update, and\n"
     "# removed when that is turned off: a change made here lasts until the next save.\n";
 
-// One word of a command line as systemd splits it: specifiers and variables written out, and
-// quotes around a word that has blanks, quotes, backslashes or nothing in it.
-QString systemdWord(QString word)
+// Characters systemd refuses in the name of the program it runs, however it is quoted.
+const QString RefusedInProgram = QStringLiteral("\"'\\");
+
+// One word of a command line as systemd splits it: specifiers written out (and in an argument
+// variables too: the program's name is not expanded), and quotes around a word that has blanks,
+// quotes, backslashes or nothing in it.
+QString systemdWord(QString word, bool program = false)
 {
-    word.replace(QLatin1Char('%'), QStringLiteral("%%")).replace(QLatin1Char('$'), QStringLiteral("$$"));
+    word.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    if (!program)
+        word.replace(QLatin1Char('$'), QStringLiteral("$$"));
     static const QString special = QStringLiteral(" \t\"'\\;");
     const bool plain = !word.isEmpty() &&
                        std::none_of(word.cbegin(), word.cend(), [](QChar c) { return special.contains(c); });
@@ -53,7 +59,7 @@ QString systemdUserUnitFolder()
 
 QString updateServiceUnit(const ScheduledCommand &command)
 {
-    QStringList words{systemdWord(command.program)};
+    QStringList words{systemdWord(command.program, true)};
     for (const QString &argument : command.arguments)
         words << systemdWord(argument);
     return QLatin1String(UnitHeading) +
@@ -117,6 +123,13 @@ bool SystemdUserTimer::deleteUnits()
 
 Status SystemdUserTimer::install(const ScheduleTiming &timing, const ScheduledCommand &command)
 {
+    if (std::any_of(command.program.cbegin(), command.program.cend(), [](QChar c) {
+            return RefusedInProgram.contains(c) || c.category() == QChar::Other_Control;
+        }))
+        return Status::fault(
+            QStringLiteral("systemd אינו מריץ תוכנה שבשם התיקייה שלה יש מירכאות או לוכסן הפוך: %1. "
+                           "יש להתקין את זורבין בתיקייה אחרת.")
+                .arg(command.program));
     Status installed = writeUnits(timing, command);
     // A timer that is running keeps its old times until it is started again.
     for (const QStringList &step : {QStringList{QStringLiteral("daemon-reload")},
