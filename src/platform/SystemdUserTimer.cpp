@@ -76,11 +76,12 @@ QString updateServiceUnit(const ScheduledCommand &command)
 
 QString updateTimerUnit(const ScheduleTiming &timing)
 {
-    QString when;
-    if (timing.kind == ScheduleTiming::Kind::Daily)
-        when = QStringLiteral("OnCalendar=*-*-* %1\nPersistent=true\n").arg(timing.at.toString(u"HH:mm:00"));
-    else
-        when = QStringLiteral("OnActiveSec=%1h\nOnUnitActiveSec=%1h\n").arg(timing.hours);
+    // Times of the clock, not counted from the timer's start: installing the same schedule again
+    // (each save of the settings) postpones nothing.
+    const QString time = timing.kind == ScheduleTiming::Kind::Daily
+                             ? timing.at.toString(u"HH:mm:00")
+                             : QStringLiteral("00/%1:00:00").arg(timing.hours);
+    const QString when = QStringLiteral("OnCalendar=*-*-* %1\nPersistent=true\n").arg(time);
     return QLatin1String(UnitHeading) +
            QStringLiteral("[Unit]\n"
                           "Description=Zorbin: the product catalog brought up to date on its schedule\n"

@@ -36,8 +36,8 @@ QString systemdUserUnitFolder();
 // The service unit: a oneshot run of `command` at a lower priority, with Qt drawing off screen
 // (the PDF needs no display, and one that is gone must not stop the run).
 QString updateServiceUnit(const ScheduledCommand &command);
-// The timer unit: daily at a time (a run missed while the machine was off runs at the next
-// start), or every so many hours from its start.
+// The timer unit: daily at a time, or every so many hours from midnight; a run missed while
+// the machine was off (or the user's manager not running) runs when it starts again.
 QString updateTimerUnit(const ScheduleTiming &timing);
 
 } // namespace zorbin

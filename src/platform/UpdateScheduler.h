@@ -18,8 +18,8 @@ struct ScheduleTiming
 
     Kind kind = Kind::Daily;
     QTime at;      // Daily: the time of day (hours and minutes)
-    int hours = 1; // EveryHours: from one run to the next, 1 to 23; the first that many hours
-                   // after the schedule is installed
+    int hours = 1; // EveryHours: from one run to the next, 1 to 23, counted from midnight (at
+                   // 00:00, 05:00, ... 20:00 for 5: the day's last gap may be shorter)
 };
 
 // What a schedule runs: a program (a full path) and its arguments.

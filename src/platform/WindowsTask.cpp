@@ -25,7 +25,7 @@ QStringList schtasksCreateArguments(const ScheduleTiming &timing, const Schedule
                   << timing.at.toString(u"HH:mm");
     else
         arguments << QStringLiteral("/SC") << QStringLiteral("HOURLY") << QStringLiteral("/MO")
-                  << QString::number(timing.hours);
+                  << QString::number(timing.hours) << QStringLiteral("/ST") << QStringLiteral("00:00");
     return arguments;
 }
 

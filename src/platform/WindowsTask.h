@@ -24,7 +24,8 @@ inline const QString UpdateTaskName = QStringLiteral("Zorbin\\Update");
 
 // What schtasks is given to make the task, replacing one of its name: the command line it runs
 // (/TR, the program in Windows' own form and quoted when it holds a blank), and the timing: daily
-// at a time (/SC DAILY /ST HH:MM) or every so many hours (/SC HOURLY /MO N).
+// at a time (/SC DAILY /ST HH:MM) or every so many hours from midnight (/SC HOURLY /MO N
+// /ST 00:00), so that making the task again postpones nothing.
 QStringList schtasksCreateArguments(const ScheduleTiming &timing, const ScheduledCommand &command);
 // What schtasks is given to ask whether the task is there, and to delete it.
 QStringList schtasksQueryArguments();

@@ -313,6 +313,7 @@ private Q_SLOTS:
         edit(time, u"7:45"_qs);
         QCOMPARE(open(), (QList<bool>{true, false}));
         save->click();
+        QCOMPARE(shown(rig.find(u"Message1"_qs)), u"העדכון האוטומטי נקבע: כל יום בשעה 07:45."_qs);
         edit(schedule, u"2"_qs);
         edit(hours, u"3"_qs);
         QCOMPARE(open(), (QList<bool>{false, true}));

@@ -58,10 +58,10 @@ const struct
 } Units[] = {
     {"daily", "bin", daily(6, 30), "OnCalendar=*-*-* 06:30:00\nPersistent=true\n"},
     {"daily at midnight", "bin", daily(0, 0), "OnCalendar=*-*-* 00:00:00\nPersistent=true\n"},
-    {"every 5 hours", "bin", everyHours(5), "OnActiveSec=5h\nOnUnitActiveSec=5h\n"},
+    {"every 5 hours", "bin", everyHours(5), "OnCalendar=*-*-* 00/5:00:00\nPersistent=true\n"},
     {"a folder with blanks, % and $", "Zorbin 1.0 100% $HOME", daily(23, 59),
      "OnCalendar=*-*-* 23:59:00\nPersistent=true\n"},
-    {"a folder with a semicolon", "a;b", everyHours(23), "OnActiveSec=23h\nOnUnitActiveSec=23h\n"},
+    {"a folder with a semicolon", "a;b", everyHours(23), "OnCalendar=*-*-* 00/23:00:00\nPersistent=true\n"},
 };
 
 // What installing does when one of its systemctl commands fails: the commands run, and whether
@@ -103,7 +103,8 @@ const struct
      "/Create /F /TN Zorbin\\Update /TR \"\\\"C:\\Program Files\\Zorbin\\zorbin-cli.exe\\\" update --scheduled\" "
      "/SC DAILY /ST 06:30"},
     {"every 4 hours, a plain folder", "D:\\Zorbin\\zorbin-cli.exe", everyHours(4),
-     "/Create /F /TN Zorbin\\Update /TR \"D:\\Zorbin\\zorbin-cli.exe update --scheduled\" /SC HOURLY /MO 4"},
+     "/Create /F /TN Zorbin\\Update /TR \"D:\\Zorbin\\zorbin-cli.exe update --scheduled\" /SC HOURLY /MO 4 /ST "
+     "00:00"},
 };
 
 // One argument as Windows programs split their command line again.
