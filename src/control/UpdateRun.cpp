@@ -82,8 +82,10 @@ public:
 
 private:
     bool collect();
-    // Where the update writes, and in a dry run the temporary folder written instead.
+    // Where the update writes (the output folder made when missing, unless in a dry run).
     Status prepareTargets();
+    // The temporary folder a dry run writes into instead, with the site's thumbnails.
+    Status prepareDryRun();
     bool isUnchanged(const UpdateInputs &inputs);
     void writeSite();
     void writePdf();
@@ -152,6 +154,8 @@ UpdateOutcome CatalogControl::UpdateRun::run()
         return failed(prepared);
     if (isUnchanged(inputs.value()))
         return m_outcome;
+    if (const Status prepared = prepareDryRun(); !prepared)
+        return failed(prepared);
     writeSite();
     writePdf();
     publish();
@@ -185,6 +189,13 @@ Status CatalogControl::UpdateRun::prepareTargets()
     m_published = m_targets;
     if (!m_request.dryRun)
         return ensureFolder(m_control.m_files, m_outputFolder);
+    return Status::ok();
+}
+
+Status CatalogControl::UpdateRun::prepareDryRun()
+{
+    if (!m_request.dryRun)
+        return Status::ok();
     m_dryRunFolder = std::make_unique<QTemporaryDir>(withTrailingSeparator(temporaryFolder()) +
                                                      QStringLiteral("zorbin-update-XXXXXX"));
     if (!m_dryRunFolder->isValid())
