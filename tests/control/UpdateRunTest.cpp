@@ -121,6 +121,13 @@ const struct
       u"writePdfCatalog(@zorbin.pdf,DB,print,whole)"_qs, u"publishCatalog(@site,@zorbin.pdf,)"_qs},
      Ending::Failed,
      "העדכון לא הושלם: הפרסום לאתר נכשל."},
+    {"an SSH host key not yet known: told, its fingerprint kept",
+     "hostkey",
+     true,
+     {u"runCollection()"_qs, u"writeWebCatalog(@site,DB,1)"_qs,
+      u"writePdfCatalog(@zorbin.pdf,DB,print,whole)"_qs, u"publishCatalog(@site,@zorbin.pdf,)"_qs},
+     Ending::Failed,
+     "העדכון לא הושלם: הפרסום לאתר נכשל."},
     {"the web catalog and the PDF",
      "site pdf",
      true,
@@ -224,12 +231,16 @@ private Q_SLOTS:
             rig.stages->pdfResult = fault;
         if (fails.contains(u"publish"_qs))
             rig.stages->publishResults = {{fault, {}, {}}};
+        const QString hostKey = fails.contains(u"hostkey"_qs) ? u"SHA256:k"_qs : QString();
+        if (!hostKey.isEmpty())
+            rig.stages->publishResults = {{fault, {}, hostKey}};
         if (!c.publishing)
             rig.control->settings().publishUrl.clear();
 
         const UpdateOutcome outcome = rig.update(true);
         QCOMPARE(rig.calls().replaceInStrings(rig.database, u"DB"_qs), c.calls);
         QCOMPARE(outcome.run.ending, c.ending);
+        QCOMPARE(outcome.unknownHostKey, hostKey);
         QCOMPARE(rig.user.statuses.constLast(), QString::fromUtf8(c.says));
         // Each fault told once, as the other runs tell it; a collection step with the information icon.
         QCOMPARE(rig.user.messages.size(), fails.isEmpty() ? 0 : fails.count(u' ') + 1);
