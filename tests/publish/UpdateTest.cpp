@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -143,6 +144,13 @@ class UpdateTest : public QObject
         return pages;
     }
 
+    // The bytes a dry run says it would send.
+    static QString bytes(const Ran &ran)
+    {
+        static const QRegularExpression said(u"to send \\(([0-9]+) bytes\\)"_s);
+        return said.match(ran.out).captured(1);
+    }
+
     // What a run sent, by path.
     static QStringList sent(const Ran &ran, const char *verb = "sent ")
     {
@@ -233,7 +241,9 @@ private slots:
         const Ran ran = update({u"--dry-run"_s});
         QVERIFY2(ran.exitCode == 0, qPrintable(ran.err));
         QCOMPARE(sent(ran, "send "), sorted({pages.value(0), u"feed.xml"_s, u"zorbin.pdf"_s}));
-        QVERIFY(ran.out.endsWith(u" to remove.\n"_s));
+        // Nothing written is named: only what would be sent, and how much.
+        QCOMPARE(ran.out.split(u'\n', Qt::SkipEmptyParts).filter(QRegularExpression(u"^(?!send )"_s)),
+                 QStringList{u"3 files to send (%1 bytes), 0 to remove."_s.arg(bytes(ran))});
         QCOMPARE(filesIn(m_demo.output).times, output.times);
         QCOMPARE(filesIn(m_hostFolder).times, onHost.times);
     }
