@@ -20,6 +20,10 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 wine_prepare() {
     export WINEPREFIX=$1
     mkdir -p "$(dirname "$WINEPREFIX")"
+    # The server outlives the programs of one run (starting it takes seconds), with nothing of
+    # theirs open: a server that a program started would hold its output open, and whoever reads
+    # that output to its end would wait for the server to go.
+    "$wineserver" -p60 </dev/null >/dev/null 2>&1 || true # already running
     (
         flock 9
         if [ ! -f "$WINEPREFIX/.zorbin-ready" ]; then
@@ -33,8 +37,9 @@ wine_prepare() {
             touch "$WINEPREFIX/.zorbin-ready"
         fi
     ) 9>"$WINEPREFIX.lock"
-    # The server stays up between the programs of one run (each start would take seconds).
-    "$wineserver" -p60 >/dev/null 2>&1 || true
+    # Wine's own services start with the first program and inherit its output: started here,
+    # they hold nothing of the program's that runs next.
+    "$wine" cmd /c exit </dev/null >/dev/null 2>&1
 }
 
 wine_run() {

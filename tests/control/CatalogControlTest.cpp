@@ -4,6 +4,7 @@
 #include "testutil/CaseTable.h"
 #include "testutil/FaultyFileSystem.h"
 #include "testutil/MemorySettingsStore.h"
+#include "testutil/Platform.h"
 #include "testutil/RecordingStages.h"
 #include "testutil/RecordingUserPort.h"
 #include "testutil/TestFiles.h"
@@ -32,11 +33,12 @@ struct Rig
         stages->firstPage = out(u"zoindex.htm"_qs);
     }
 
-    QString out(const QString &name = {}) const { return output + QLatin1Char('/') + name; }
+    // A file of the output folder, as the program names it.
+    QString out(const QString &name = {}) const { return output + native(u"/"_qs + name); }
     bool has(const char *stage) const { return stages->names().contains(QLatin1String(stage)); }
 
     QTemporaryDir folder;
-    QString output = QDir(folder.path()).filePath(u"catalog"_qs);
+    QString output = native(QDir(folder.path()).filePath(u"catalog"_qs)); // as a user types it
     MemorySettingsStore store;
     RecordingUserPort user;
     FaultyFileSystem files;
@@ -167,17 +169,19 @@ private Q_SLOTS:
     void outputFolder()
     {
         Rig rig;
-        rig.control->settings().outputFolder = rig.output + QLatin1Char('/');
+        rig.control->settings().outputFolder = rig.output + native(u"/"_qs);
         QCOMPARE(rig.control->makeList(true).file, rig.out(u"zorbin3.htm"_qs));
         rig.control->makeCatalog();
         QVERIFY(QFileInfo(rig.out(u"images"_qs)).isDir());
 
-        const QByteArray saved = qgetenv("TMPDIR"); // no folder at all: the temporary folder
-        qputenv("TMPDIR", rig.folder.path().toUtf8());
+        const char *variable = temporaryFolderVariable(); // no folder at all: the temporary folder
+        const QByteArray saved = qgetenv(variable);
+        qputenv(variable, rig.folder.path().toUtf8());
         rig.control->settings().outputFolder.clear();
         rig.control->makeCatalog();
-        qputenv("TMPDIR", saved);
-        QCOMPARE(rig.stages->calls.constLast(), u"writeStylesheet(%1/,true)"_qs.arg(rig.folder.path()));
+        qputenv(variable, saved);
+        QCOMPARE(rig.stages->calls.constLast(),
+                 u"writeStylesheet(%1,true)"_qs.arg(native(rig.folder.path() + u"/"_qs)));
     }
 
     // Only what catalog runs wrote is removed: their pages, the list page and the pictures they

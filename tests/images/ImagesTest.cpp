@@ -7,6 +7,7 @@
 #include "testutil/DamagedWorkDatabase.h"
 #include "testutil/FaultyFileSystem.h"
 #include "testutil/OutputContext.h"
+#include "testutil/Platform.h"
 #include "testutil/TestFiles.h"
 #include "testutil/WorkDatabaseFixture.h"
 #include "workdb/SqliteEngine.h"
@@ -304,7 +305,8 @@ private Q_SLOTS:
         const QStringList p = catalog.pictures(4);
         const QByteArray large = QByteArray(100 * 1024, 'p') + "end"; // more than one block of the copy
         writeFile(p[3], large);
-        writeFile(catalog.picture(u"?"_qs)); // a file named as the no-picture mark
+        if (!OnWindows) // a file named as the no-picture mark (Windows has no such names)
+            writeFile(catalog.picture(u"?"_qs));
         writeFile(catalog.picture(u"logo.png"_qs), "logo");
         catalog.output.settings.logo = catalog.picture(u"logo.png"_qs);
         catalog.makeItems({p[3], p[0], p[2], p[0], catalog.picture(u"missing.jpg"_qs), u"?"_qs, QString(),
@@ -343,7 +345,8 @@ private Q_SLOTS:
         catalog.makeItems(catalog.pictures(12));
         catalog.output.settings.logo = catalog.picture(u"no-logo.png"_qs);
         catalog.output.user.onYield = [&] { catalog.output.state.stopRequested = stop; };
-        catalog.files.inner.failingPaths << catalog.images() + (stop ? u"/p06.jpg"_qs : u"/p04.jpg"_qs);
+        catalog.files.inner.failingPaths
+            << native(catalog.images() + (stop ? u"/p06.jpg"_qs : u"/p04.jpg"_qs));
         const auto copies = copyPictures(catalog.output.context, catalog.images(), catalog.database());
         QVERIFY(stop ? copies && copies.value() == Finish::Stopped
                      : copies.status().description().contains(u"p04"_qs));

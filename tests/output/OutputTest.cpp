@@ -65,15 +65,31 @@ Status makeGoldenWorkDatabase(const QString &path, const QString &root, bool non
     return Status::ok();
 }
 
+// `content` with `root` replaced by the mark. On Windows the program names the files under the
+// root with its own separator, "\\": there the paths after the mark are compared with "/".
+QByteArray withRootMarked(QByteArray content, const QString &root)
+{
+    content.replace(root.toUtf8(), RootMark.toUtf8());
+    if (!test::OnWindows)
+        return content;
+    QString text = QString::fromLatin1(content); // byte for byte, whatever the encoding
+    static const QRegularExpression underRoot(QRegularExpression::escape(RootMark) + u"[^'\"<> \r\n]*"_qs);
+    for (auto match = underRoot.globalMatch(text); match.hasNext();) {
+        const auto found = match.next();
+        text.replace(found.capturedStart(), found.capturedLength(), found.captured().replace(u'\\', u'/'));
+    }
+    return text.toLatin1();
+}
+
 // The files of a folder (top level only) by name, with `root` replaced by the mark.
 QMap<QString, QByteArray> filesOf(const QString &folder, const QString &root = {}, const QString &except = {})
 {
     QMap<QString, QByteArray> files;
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
-        QByteArray content = test::readFile(dir.filePath(name));
+        const QByteArray content = test::readFile(dir.filePath(name));
         if (name != except)
-            files.insert(name, root.isEmpty() ? content : content.replace(root.toUtf8(), RootMark.toUtf8()));
+            files.insert(name, root.isEmpty() ? content : withRootMarked(content, root));
     }
     return files;
 }

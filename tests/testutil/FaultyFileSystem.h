@@ -2,7 +2,9 @@
 
 #include "platform/ForwardingFileSystem.h"
 
+#include <QDir>
 #include <QSet>
+#include <algorithm>
 
 namespace zorbin::test {
 
@@ -36,7 +38,7 @@ public:
     Result<std::unique_ptr<FileReplacement>> replaceWhole(const QString &path) override
     {
         auto replacement = fails(path) ? failure(path) : ForwardingFileSystem::replaceWhole(path);
-        if (!replacement || !failingCommits.contains(path))
+        if (!replacement || !listed(failingCommits, path))
             return replacement;
         auto failing = std::make_unique<FailingCommit>();
         failing->inner = std::move(replacement).value();
@@ -58,7 +60,15 @@ private:
         void cancel() override { inner->cancel(); }
     };
 
-    bool fails(const QString &path) const { return failingPaths.contains(path); }
+    // One file however its path is spelled: on Windows "c:/a\\b" and "c:\\a\\b" are one.
+    static QString sameFile(const QString &path) { return QDir::cleanPath(QDir::fromNativeSeparators(path)); }
+    static bool listed(const QSet<QString> &paths, const QString &path)
+    {
+        return std::any_of(paths.cbegin(), paths.cend(), [&path](const QString &listedPath) {
+            return sameFile(listedPath) == sameFile(path);
+        });
+    }
+    bool fails(const QString &path) const { return listed(failingPaths, path); }
     static Status failure(const QString &path)
     {
         return Status::fault(QStringLiteral("The file %1 is in use by another program.").arg(path));

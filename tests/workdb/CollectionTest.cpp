@@ -147,14 +147,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("odbc");
         QTest::newRow("database file") << false;
-        QTest::newRow("ODBC") << true;
+        // The SQLite ODBC driver is registered under the SQL Server driver's name through
+        // unixODBC; Windows' ODBC under Wine would hand it the file's Windows path, which it
+        // cannot open.
+        if (!OnWindows)
+            QTest::newRow("ODBC") << true;
     }
     void initTestCase()
     {
         QVERIFY(m_temp.isValid());
         QVERIFY2(qEnvironmentVariableIsSet("ODBCSYSINI"),
                  "run through ctest, which registers the ODBC driver");
-        qputenv("TMPDIR", QFile::encodeName(m_temp.path())); // the working database's folder
+        qputenv(temporaryFolderVariable(), QFile::encodeName(m_temp.path())); // the working database's folder
         m_smallSource = makeSource(u"small.db"_s, testData("small-source.sql").split(u";\n"_s));
         m_manyRows = makeSource(u"many.db"_s,
                                 {u"INSERT INTO Items (ItemKey, SortGroup) WITH RECURSIVE n(i) AS (SELECT "

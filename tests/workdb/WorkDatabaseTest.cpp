@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "testutil/CaseTable.h"
 #include "testutil/EdgeOfMemory.h"
+#include "testutil/Platform.h"
 #include "testutil/TestMain.h"
 #include "testutil/WorkDatabaseFixture.h"
 #include "workdb/AsciiRanks.h"
@@ -252,13 +253,25 @@ private Q_SLOTS:
         QCOMPARE(column(u"SELECT ItemSort || SortName FROM tItemSort"_s), u"1a 2b 3c 4d 5e 6f 7g"_s);
     }
 
+    // On Windows the working database is in the folder that "Temp" names, the user's own.
+    void theTemporaryFolderOfWindowsIsTemp()
+    {
+        if (!OnWindows)
+            QSKIP("The \"Temp\" variable is Windows'.");
+        QTemporaryDir temp;
+        const QByteArray oldTemp = qgetenv("TEMP");
+        qputenv("Temp", QFile::encodeName(temp.path() + u"/"_s));
+        const QString path = workDatabasePath();
+        qputenv("TEMP", oldTemp);
+        QCOMPARE(path, native(temp.filePath(u"zorbindb.tmp"_s)));
+    }
+
     // Without TMPDIR the working database is not put into the temporary folder that every user
     // shares, where another user's file of the same name would stop the run.
     void withoutTmpdirTheFolderIsTheUsersOwn()
     {
-#ifdef Q_OS_WIN
-        QSKIP("The temporary folder of Windows is the user's own.");
-#endif
+        if (OnWindows)
+            QSKIP("The temporary folder of Windows is the user's own.");
         QTemporaryDir cache;
         const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
         const QByteArray oldTemp = qgetenv("TMPDIR");
@@ -387,7 +400,7 @@ private Q_SLOTS:
             sqlite3_close(held);
         }
         QVERIFY(!opened);
-        QVERIFY2(opened.status().description().startsWith(why.replace(u"%1"_s, path)),
+        QVERIFY2(opened.status().description().startsWith(why.replace(u"%1"_s, native(path))),
                  qPrintable(opened.status().description()));
         QVERIFY(path.isEmpty() || QFile::exists(path) == path.endsWith(u"work.tmp"_s));
     }
