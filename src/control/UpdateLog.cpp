@@ -116,6 +116,18 @@ QString logText(const UpdateRequest &request, const QDateTime &started, const Up
 }
 
 // The logs in `folder`, newest first (their names begin with the time they started).
+// A log's name by its start; a second run that started in the same millisecond (one refused at
+// once beside another) gets "_2", "_3"... after it, which sorts after the first by name, instead of
+// writing over its log.
+QString freeLogName(const QDir &folder, const QDateTime &started)
+{
+    const QString stem = QStringLiteral("update-") + started.toUTC().toString(u"yyyyMMdd-HHmmss-zzz");
+    QString name = stem + QStringLiteral(".log");
+    for (int n = 2; folder.exists(name); ++n)
+        name = stem + QStringLiteral("_%1.log").arg(n, 3, 10, QLatin1Char('0'));
+    return name;
+}
+
 QStringList logsNewestFirst(const QString &folder)
 {
     return QDir(folder).entryList({LogPattern}, QDir::Files, QDir::Name | QDir::Reversed);
@@ -131,9 +143,7 @@ QString updateLogFolder()
 Status writeUpdateLog(const QString &folder, const UpdateRequest &request, const QDateTime &started,
                       const UpdateOutcome &outcome)
 {
-    const QString name =
-        QStringLiteral("update-%1.log").arg(started.toUTC().toString(u"yyyyMMdd-HHmmss-zzz"));
-    QSaveFile file(QDir(folder).filePath(name));
+    QSaveFile file(QDir(folder).filePath(freeLogName(QDir(folder), started)));
     if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) ||
         file.write(logText(request, started, outcome).toUtf8()) < 0 || !file.commit())
         return Status::fault(QStringLiteral("לא ניתן לכתוב את יומן העדכון %1: %2")

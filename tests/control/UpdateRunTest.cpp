@@ -344,6 +344,24 @@ private Q_SLOTS:
         QVERIFY(!lastScheduledUpdate(updateLogFolder())); // the scheduled run's log is gone
     }
 
+    // Two runs that start in the same millisecond (one refused at once beside another) keep a
+    // log each, and the one logged last is read as the last.
+    void runsStartedTogetherKeepALogEach()
+    {
+        QTemporaryDir folder;
+        const QDateTime started(QDate(2026, 12, 8), QTime(6, 30));
+        UpdateOutcome refused;
+        refused.run = {Ending::Failed, {}, u"refused"_qs};
+        UpdateOutcome complete;
+        complete.run = {Ending::Complete, {}, {}};
+        for (int run = 0; run < 3; ++run)
+            QVERIFY(writeUpdateLog(folder.path(), {false, true, {}}, started, run < 2 ? refused : complete).isOk());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 3);
+        const auto logged = lastScheduledUpdate(folder.path());
+        QVERIFY(logged);
+        QCOMPARE(logged->outcome, u"complete"_qs);
+    }
+
     void theLastScheduledUpdateIsTold_data() { addCaseRows(LoggedEndings); }
     void theLastScheduledUpdateIsTold()
     {
