@@ -15,7 +15,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZORBIN_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-60}
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+source "$root/scripts/compiler-cache.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler_cache[@]}" \
     -DCMAKE_CXX_COMPILER=clang++-14 -DZORBIN_BUILD_FUZZ=ON -DZORBIN_BUILD_TESTS=ON -DZORBIN_BUILD_BENCH=OFF \
     >/dev/null
 cmake --build "$build" --target picture-header-fuzzer connection-string-fuzzer boolean-literals-fuzzer \

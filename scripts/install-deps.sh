@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     # build
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc libgl-dev
     libicu-dev libsqlite3-dev unixodbc unixodbc-dev
     # the accounting database: ODBC drivers, mdbtools for Jet and Access files

@@ -17,7 +17,8 @@ export CXXFLAGS="${CXXFLAGS:-} ${CPPFLAGS:-}"
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
 export SOURCE_DATE_EPOCH
 
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+source scripts/compiler-cache.sh
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr "${compiler_cache[@]}" \
     -DZORBIN_BUILD_TESTS=OFF -DZORBIN_BUILD_BENCH=OFF "$@"
 cmake --build "$build_dir" --parallel "$(nproc)"
 
