@@ -251,11 +251,12 @@ build_qt() {
     source=$(unpack_source_of libqt6core6)
     # Debian's qtbase source leaves out Qt's bundled SQLite (the sysroot's is used) and wintab
     # (tablet events stay off). direct2d stays at its default: without it PrintSupport and the
-    # windows platform plugin do not link.
+    # windows platform plugin do not link. FreeType (Qt's own) is what the offscreen platform
+    # draws text with, on which the tests run without a display.
     local features=(
         -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_dbus=OFF -DFEATURE_vulkan=OFF
-        -DFEATURE_tabletevent=OFF -DFEATURE_freetype=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF
-        -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
+        -DFEATURE_tabletevent=OFF -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF
+        -DFEATURE_fontconfig=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
         -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF -DFEATURE_system_doubleconversion=OFF
         -DFEATURE_sql_sqlite=ON -DFEATURE_system_sqlite=ON -DFEATURE_sql_odbc=ON
         -DFEATURE_sql_psql=OFF -DFEATURE_sql_mysql=OFF -DFEATURE_sql_ibase=OFF -DFEATURE_sql_oci=OFF

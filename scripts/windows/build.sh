@@ -16,14 +16,11 @@ fi
 export ZORBIN_WINDOWS_SYSROOT="$sysroot"
 
 build_dir=${BUILD_DIR:-build-windows}
-launcher=()
-if command -v ccache >/dev/null; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
+source scripts/compiler-cache.sh
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64-x86_64.cmake \
     -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DZORBIN_BUILD_BENCH=OFF \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$windows_dir/wine-run.sh;--prefix;$PWD/$build_dir/wine;--path;$sysroot/bin" \
-    "${launcher[@]}" "$@"
+    "${compiler_cache[@]}" "$@"
 read -r -a targets <<<"${BUILD_TARGETS:-all}"
 cmake --build "$build_dir" --parallel "$(nproc)" --target "${targets[@]}"

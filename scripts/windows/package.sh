@@ -15,15 +15,7 @@ if ! sysroot_complete "$sysroot"; then
         "run scripts/windows/build-sysroot.sh first." >&2
     exit 1
 fi
-packages=(nsis zip groff)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if [ "${#missing[@]}" -ne 0 ]; then
-    if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+scripts/windows/install-deps.sh
 
 build_dir=${BUILD_DIR:-build-windows}
 BUILD_DIR=$build_dir BUILD_TARGETS="zorbin zorbin-cli" scripts/windows/build.sh

@@ -10,6 +10,7 @@ source "$(dirname "$0")/sysroot.sh"
 cd "$repository_dir"
 
 build_dir=${BUILD_DIR:-build-windows}
+scripts/windows/install-deps.sh
 BUILD_DIR=$build_dir scripts/windows/build.sh
 cd "$build_dir"
 ctest --output-on-failure --label-exclude linux-only "$@"

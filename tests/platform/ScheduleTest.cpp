@@ -5,6 +5,7 @@
 #include "platform/SystemdUserTimer.h"
 #include "platform/WindowsTask.h"
 #include "testutil/CaseTable.h"
+#include "testutil/Platform.h"
 #include "testutil/TestFiles.h"
 
 #include <QDir>
@@ -132,6 +133,8 @@ private Q_SLOTS:
     void systemdTakesTheUnits_data() { addCaseRows(Units); }
     void systemdTakesTheUnits()
     {
+        if (OnWindows)
+            QSKIP("systemd is Linux's.");
         const auto &c = fetchCase(Units);
         QTemporaryDir folder;
         const QString programFolder = folder.filePath(QString::fromUtf8(c.folder));

@@ -217,7 +217,7 @@ private Q_SLOTS:
         SiteRun run;
         const auto first = write(run, sections);
         QVERIFY2(first, qPrintable(first.status().description()));
-        QCOMPARE(first->file, site() + u"/index.html"_s);
+        QCOMPARE(QDir::fromNativeSeparators(first->file), site() + u"/index.html"_s);
         const QMap<QString, QByteArray> files = contents(site());
         const QRegularExpression key(u"<bdi>(K\\d)</bdi>"_s);
         QStringList pages;
