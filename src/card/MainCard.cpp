@@ -90,7 +90,8 @@ QLayout *MainCard::buildCommands()
     m_saveButton = button("CmdDef", QStringLiteral("שמור הגדרות"));
     m_catalogButton->setDefault(true);
     m_stopButton->setEnabled(false);
-    // The PDF's choices for this run, beside its button; not settings.
+    // The PDF's choices beside its button: the pictures for this run only; the file per section is
+    // kept with the settings.
     m_pdfPictures = new QComboBox(this);
     m_pdfPictures->setObjectName(QStringLiteral("cmbPdfPictures"));
     m_pdfPictures->addItems({QStringLiteral("תמונות להדפסה"), QStringLiteral("תמונות למסך")});
@@ -98,6 +99,7 @@ QLayout *MainCard::buildCommands()
     m_pdfPerSection = new QCheckBox(QStringLiteral("קובץ לכל קבוצה"), this);
     m_pdfPerSection->setObjectName(QStringLiteral("chkPdfPerSection"));
     m_pdfPerSection->setToolTip(QStringLiteral("גם קובץ PDF לכל קבוצת מיון, ליד הקטלוג המלא"));
+    m_binder->check(m_pdfPerSection, QStringLiteral("PdfPerSection")); // the update writes them too
 
     connect(m_catalogButton, &QPushButton::clicked, this, &MainCard::makeCatalog);
     connect(m_listButton, &QPushButton::clicked, this, &MainCard::showItemList);

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace zorbin::cli {
@@ -111,6 +113,18 @@ int finish(const RunOutcome &outcome)
         break;
     }
     return Failure;
+}
+
+// What a publishing sent and removed (a dry run: would), a line each, then how many.
+void printPublished(const PublishReport &report, bool dryRun)
+{
+    for (const QString &path : report.sent)
+        out() << (dryRun ? "send " : "sent ") << path << '\n';
+    for (const QString &path : report.removed)
+        out() << (dryRun ? "remove " : "removed ") << path << '\n';
+    out() << report.sent.size() << (report.sent.size() == 1 ? " file" : " files")
+          << (dryRun ? " to send (" : " sent (") << report.bytesSent << " bytes), " << report.removed.size()
+          << (dryRun ? " to remove.\n" : " removed.\n");
 }
 
 // What a run command asks for.
@@ -360,18 +374,57 @@ int publish(const QStringList &arguments)
     // The stored options only: publishing reads nothing from the accounting database.
     control->persistence().load();
     const PublishOutcome outcome = control->publish(request);
-    for (const QString &path : outcome.report.sent)
-        out() << (request.dryRun ? "send " : "sent ") << path << '\n';
-    for (const QString &path : outcome.report.removed)
-        out() << (request.dryRun ? "remove " : "removed ") << path << '\n';
     if (outcome.run.ending != RunOutcome::Ending::Failed)
-        out() << outcome.report.sent.size() << (outcome.report.sent.size() == 1 ? " file" : " files")
-              << (request.dryRun ? " to send (" : " sent (") << outcome.report.bytesSent << " bytes), "
-              << outcome.report.removed.size() << (request.dryRun ? " to remove.\n" : " removed.\n");
+        printPublished(outcome.report, request.dryRun);
     out().flush();
     if (!outcome.unknownHostKey.isEmpty())
         err() << "If that is the host's key, publish again with --trust-host-key " << outcome.unknownHostKey
               << '\n';
+    return finish(outcome.run);
+}
+
+// The update: the collection once, the web catalog and the PDF from it, publishing what changed.
+int update(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Brings the web catalog, the PDF and the shop's host up to date in one run: collects the items, "
+        "writes the web catalog and the PDF, and publishes what changed; writes and sends nothing when "
+        "nothing changed since the last update. Prints the files written, sent and removed."));
+    addSettingsOption(parser);
+    const QString dryRunOption = QStringLiteral("dry-run"), scheduledOption = QStringLiteral("scheduled");
+    parser.addOptions(
+        {{dryRunOption,
+          QStringLiteral("Collect, and print what would be sent and removed; write nothing into "
+                         "the output folder and change nothing on the host.")},
+         {scheduledOption,
+          QStringLiteral("Log the run as the schedule's (the automatic update passes it).")}});
+    if (const auto exit = parse(parser, arguments))
+        return *exit;
+    if (const auto exit = checkSettingsFile(parser))
+        return *exit;
+    UpdateRequest request;
+    request.dryRun = parser.isSet(dryRunOption);
+    request.scheduled = parser.isSet(scheduledOption);
+    request.waitForOtherRun = std::chrono::hours(1);
+
+    auto store = openStore(parser);
+    CliUserPort user(nullptr);
+    const auto control = assembleControl(user, *store);
+    control->startUp();
+    const UpdateOutcome outcome = control->update(request);
+    for (const QString &file : outcome.written)
+        out() << QDir::toNativeSeparators(file) << '\n';
+    const auto published =
+        std::find_if(outcome.stages.cbegin(), outcome.stages.cend(), [](const StageReport &stage) {
+            return stage.stage == UpdateStage::Publishing && stage.ending == StageReport::Ending::Done;
+        });
+    if (published != outcome.stages.cend())
+        printPublished(outcome.published, request.dryRun);
+    out().flush();
+    if (!outcome.unknownHostKey.isEmpty())
+        err() << "If that is the host's key, publish once with zorbin-cli publish --trust-host-key "
+              << outcome.unknownHostKey << '\n';
     return finish(outcome.run);
 }
 
@@ -391,6 +444,7 @@ QString overview()
                           "  demo      write the catalog of the bundled demo database\n"
                           "  sql       print every statement a run would send\n"
                           "  publish   send the web catalog and the PDF to the shop's host\n"
+                          "  update    collect, write the web catalog and the PDF, publish what changed\n"
                           "\n"
                           "'zorbin-cli <command> --help' describes a command's options.\n");
 }
@@ -411,6 +465,8 @@ int run(const QString &command, const QStringList &arguments)
         return sql(arguments);
     if (command == QLatin1String("publish"))
         return publish(arguments);
+    if (command == QLatin1String("update"))
+        return update(arguments);
     err() << "Unknown command: " << command << "\n\n" << overview();
     return UsageError;
 }

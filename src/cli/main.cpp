@@ -35,9 +35,9 @@ int main(int argc, char *argv[])
     const Utf8Console console;
 #endif
     zorbin::prepareProcess();
-    // The PDF command draws (fonts, pictures): it needs a GUI application, on the offscreen
-    // platform when there is no display to connect to (Windows always has one).
-    const bool draws = argc > 1 && std::strcmp(argv[1], "pdf") == 0;
+    // The PDF and the update draw (fonts, pictures): they need a GUI application, on the
+    // offscreen platform when there is no display to connect to (Windows always has one).
+    const bool draws = argc > 1 && (std::strcmp(argv[1], "pdf") == 0 || std::strcmp(argv[1], "update") == 0);
 #ifndef Q_OS_WIN
     if (draws && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -54,9 +54,11 @@ void CatalogControl::startUp()
 Status CatalogControl::saveSettings()
 {
     const Status saved = m_running ? Status::fault(NotSavedDuringARunText) : m_persistence.save();
-    if (saved.failed())
+    if (saved.failed()) {
         m_user.tell(saved.description(), FaultTitle, MessageIcon::Critical);
-    return saved;
+        return saved;
+    }
+    return applyUpdateSchedule();
 }
 
 void CatalogControl::requestStop()
@@ -121,6 +123,8 @@ RunOutcome CatalogControl::collectItems()
     if (m_running)
         return {};
     BusyScope busy(*this);
+    if (!busy.claimed())
+        return fail(busy.claimed());
     m_state.stopRequested = false;
     RunOutcome outcome{RunOutcome::Ending::Complete, {}, {}};
     if (auto ended = collect(outcome))
@@ -181,14 +185,11 @@ RunOutcome CatalogControl::makeCatalogWith(const std::function<RunOutcome(RunOut
 {
     if (m_running)
         return {};
-    // A grid the catalog cannot use is named before anything is collected or deleted.
-    if (const auto grid = readGridSize(m_settings); !grid)
-        return fail(grid.status());
-    // A rate the settings page would not save (written by hand) costs no catalog: the run adds
-    // 18 % and says so.
-    if (vatRateProblem(m_settings.vatRate))
-        m_user.tell(unreadableVatRateWarning(m_settings.vatRate), WarningTitle, MessageIcon::Exclamation);
+    if (const Status usable = checkSettingsForRun(); !usable)
+        return fail(usable);
     BusyScope busy(*this);
+    if (!busy.claimed())
+        return fail(busy.claimed());
     // A stop pressed while idle must not cut this run short.
     m_state.stopRequested = false;
     RunOutcome outcome{RunOutcome::Ending::Complete, {}, {}};
@@ -200,6 +201,18 @@ RunOutcome CatalogControl::makeCatalogWith(const std::function<RunOutcome(RunOut
     if (m_state.workDatabase.isEmpty())
         return fail(Status::fault(NoWorkDatabaseText));
     return write(outcome);
+}
+
+Status CatalogControl::checkSettingsForRun()
+{
+    // A grid the catalog cannot use is named before anything is collected or deleted.
+    if (const auto grid = readGridSize(m_settings); !grid)
+        return grid.status();
+    // A rate the settings page would not save (written by hand) costs no catalog: the run adds
+    // 18 % and says so.
+    if (vatRateProblem(m_settings.vatRate))
+        m_user.tell(unreadableVatRateWarning(m_settings.vatRate), WarningTitle, MessageIcon::Exclamation);
+    return Status::ok();
 }
 
 RunOutcome CatalogControl::writeCatalog(RunOutcome outcome)
@@ -268,15 +281,20 @@ RunOutcome CatalogControl::writeSite(RunOutcome outcome, const QString &folder)
         m_stages->writeWebCatalog(m_context, {target.value(), m_state.workDatabase, m_settings.webSections});
     if (!written)
         return fail(written.status());
-    if (const long long leftOut = written->leftOutOfFeed; leftOut > 0) {
-        const QString items =
-            leftOut == 1 ? QStringLiteral("פריט אחד") : QStringLiteral("%1 פריטים").arg(leftOut);
-        m_user.tell(QStringLiteral("קובץ המוצרים (feed.xml) נכתב בלי %1: מחיר שאינו גדול מ-0 או מטבע לא מוכר "
-                                   "(ש\"ח, $, €).")
-                        .arg(items),
-                    QStringLiteral("קובץ המוצרים"), MessageIcon::Information);
-    }
+    tellLeftOutOfFeed(written->leftOutOfFeed);
     return ended(written.value(), outcome);
+}
+
+void CatalogControl::tellLeftOutOfFeed(long long leftOut)
+{
+    if (leftOut <= 0)
+        return;
+    const QString items =
+        leftOut == 1 ? QStringLiteral("פריט אחד") : QStringLiteral("%1 פריטים").arg(leftOut);
+    m_user.tell(QStringLiteral("קובץ המוצרים (feed.xml) נכתב בלי %1: מחיר שאינו גדול מ-0 או מטבע לא מוכר "
+                               "(ש\"ח, $, €).")
+                    .arg(items),
+                QStringLiteral("קובץ המוצרים"), MessageIcon::Information);
 }
 
 void CatalogControl::note(Finish finish, RunOutcome &outcome)
@@ -309,6 +327,8 @@ RunOutcome CatalogControl::makeList(bool collectAnew)
     if (m_running)
         return {};
     BusyScope busy(*this);
+    if (!busy.claimed())
+        return fail(busy.claimed());
     m_state.stopRequested = false;
     RunOutcome outcome{RunOutcome::Ending::Complete, {}, {}};
     if (collectAnew) {

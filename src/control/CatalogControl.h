@@ -3,11 +3,13 @@
 #include "common/Status.h"
 #include "control/CatalogStages.h"
 #include "control/RunOutcome.h"
+#include "control/UpdateOutcome.h"
 #include "model/CatalogSettings.h"
 #include "model/ConnectionParams.h"
 #include "model/RunContext.h"
 #include "model/RunState.h"
 #include "model/SettingsPersistence.h"
+#include "platform/UpdateScheduler.h"
 
 #include <functional>
 #include <memory>
@@ -55,9 +57,13 @@ public:
     // Start-up: the connection, the lists from the accounting database, the stored options.
     // Each step runs even when an earlier one failed, and none shows a message.
     void startUp();
-    // Writes the options and the line formats to the store; a failure is told to the user and
-    // returned. While a run is in progress nothing is written, and the user is told so.
+    // Writes the options and the line formats to the store, then installs, changes or removes
+    // the automatic update as they say (when the control has a scheduler); a failure is told to
+    // the user and returned. While a run is in progress nothing is written, and the user is told so.
     Status saveSettings();
+    // The scheduler of the automatic update and the command it runs (UpdateScheduling.cpp);
+    // without one, the default, saving leaves the schedule alone. Program.h sets the platform's.
+    void setUpdateScheduler(std::unique_ptr<UpdateScheduler> scheduler, const ScheduledCommand &command);
     // Sets the stop request and yields once; the step that runs ends at its next progress point.
     void requestStop();
     // The items marked by hand in the working database the last collection left (the command
@@ -95,6 +101,14 @@ public:
     // web catalog) and request.pdf (empty: PdfFileName there, when there is one) to the host of
     // the settings. Nothing is collected or written. Every fault is told.
     PublishOutcome publish(PublishRequest request);
+    // The update (UpdateRun.cpp): the collection, then the web catalog and the PDF from it, then
+    // publishing what changed, with a status line per stage; a stage that fails stops those that
+    // need it (publishing needs the web catalog, not the PDF). When what the outputs would hold
+    // is what the last update left (UpdateRecord.h), nothing is written or sent. The items are
+    // collected anew (never the marked ones); nothing is shown. The run's log is written
+    // (UpdateLog.h); every message goes through the user port.
+    UpdateOutcome update(const UpdateRequest &request);
+
     // Before the user marks items by hand: from now on the runs use the marked items; the items
     // are collected when no collection ran yet or the user asks to collect them again. The
     // outcome's file is the working database to mark the items in (empty when there is none).
@@ -102,6 +116,7 @@ public:
 
 private:
     class BusyScope;
+    class UpdateRun;
 
     // The collection of a run: nothing when it may go on (a failed step was told and noted in
     // `outcome`), the outcome that ends the run otherwise.
@@ -115,6 +130,16 @@ private:
     RunOutcome writeSite(RunOutcome outcome, const QString &folder);
     // publish(), telling a fault at an unknown SSH host key only when `tellUnknownKey`.
     PublishOutcome runPublishing(PublishRequest request, bool tellUnknownKey);
+    // The sending of a publishing whose site and PDF are there: its fault told (at an unknown
+    // SSH host key only when `tellUnknownKey`), what it did in the status line.
+    PublishOutcome sendCatalog(const PublishRequest &request, bool tellUnknownKey);
+    // What keeps the settings from making a catalog (the grid); a VAT rate that cannot be read is
+    // told as a warning, and the run goes on with 18 %.
+    Status checkSettingsForRun();
+    // Tells the user that the product feed left out `leftOut` items (nothing when none).
+    void tellLeftOutOfFeed(long long leftOut);
+    // Installs or removes the automatic update as the settings say; the failure told.
+    Status applyUpdateSchedule();
     // `given`, or `name` in the output folder, which is made when it is missing.
     Result<QString> inOutputFolder(const QString &given, const QString &name);
     // The one place where how a step or writer finished becomes the run's outcome: a stop makes
@@ -137,6 +162,8 @@ private:
     RunContext m_context;
     SettingsPersistence m_persistence;
     std::unique_ptr<CatalogStages> m_stages;
+    std::unique_ptr<UpdateScheduler> m_scheduler;
+    ScheduledCommand m_updateCommand;
     bool m_running = false;
 };
 

@@ -47,6 +47,8 @@ PublishOutcome CatalogControl::runPublishing(PublishRequest request, bool tellUn
     if (m_running)
         return {};
     BusyScope busy(*this);
+    if (!busy.claimed())
+        return {fail(busy.claimed()), {}, {}};
     m_state.stopRequested = false;
     const QString folder = outputFolderOf(m_settings);
     if (request.siteFolder.isEmpty())
@@ -65,7 +67,11 @@ PublishOutcome CatalogControl::runPublishing(PublishRequest request, bool tellUn
                 {},
                 {}};
     request.leftOut = site::writerOnlyPaths();
+    return sendCatalog(request, tellUnknownKey);
+}
 
+PublishOutcome CatalogControl::sendCatalog(const PublishRequest &request, bool tellUnknownKey)
+{
     const PublishResult result = m_stages->publishCatalog(m_context, request);
     if (!result.status) {
         if (!result.unknownHostKey.isEmpty() && !tellUnknownKey)

@@ -2,6 +2,7 @@
 
 #include "model/CellLine.h"
 #include "model/ChoiceList.h"
+#include "model/UpdateSchedule.h"
 
 #include <QString>
 #include <array>
@@ -181,6 +182,10 @@ struct CatalogSettings
     // The PDF in sections starts with a cover.
     // Default: true
     bool pdfCover;
+    // The PDF run also writes a file per section beside the whole catalog: the check box
+    // "קובץ לכל קבוצה" beside "הצג PDF", which the update follows as it was saved.
+    // Default: false
+    bool pdfPerSection;
 
     // The web catalog's orders and sharing ("אתר והזמנות"); each empty for none.
     // The order phone as typed; the order list sends to it by WhatsApp (see OrderContact.h).
@@ -209,6 +214,18 @@ struct CatalogSettings
     QString publishPassword; // the login's password, or the key's passphrase; stored as the
                              // connection password is, in the store readable by its owner only
     QString publishKey;      // SFTP: the login's private key file; empty: the password
+
+    // The update that runs by itself ("עדכון אוטומטי", on the titles tab): saving the settings
+    // installs, changes or removes it (UpdateSchedule.h).
+    // Empty: off.
+    // Default: UpdateSchedule::Off
+    std::optional<UpdateSchedule> updateSchedule;
+    // The time of day of the daily update, as typed ("06:30").
+    // Default: "06:00"
+    QString updateTime;
+    // The hours from one update to the next, from 1 to 23.
+    // Default: 6
+    std::optional<int> updateHours;
 
     // The lists filled from the accounting database, in the order the start-up fills them.
     std::array<ChoiceList *, 5> sourceLists();

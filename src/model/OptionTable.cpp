@@ -4,6 +4,7 @@
 #include "model/CatalogSettings.h"
 #include "model/OrderContact.h"
 #include "model/PublishAddress.h"
+#include "model/UpdateSchedule.h"
 #include "model/VatRate.h"
 #include "platform/Paths.h"
 
@@ -243,6 +244,7 @@ void addPageOptions(StoredOptionTable &t)
     t.push_back(numberOption(QStringLiteral("ImageW"), QString(), &S::pictureWidth, IntLowest, IntHighest));
     t.push_back(flagOption(QStringLiteral("WebSections"), &S::webSections, QStringLiteral("1")));
     t.push_back(flagOption(QStringLiteral("PdfCover"), &S::pdfCover, QStringLiteral("1")));
+    t.push_back(flagOption(QStringLiteral("PdfPerSection"), &S::pdfPerSection));
 }
 
 // The web catalog's orders and sharing; empty (none) when an older settings file lacks them.
@@ -264,6 +266,17 @@ void addPublishingOptions(StoredOptionTable &t)
     t.push_back(textOption(QStringLiteral("PublishKey"), QString(), &S::publishKey));
 }
 
+// The group "עדכון אוטומטי" of the titles tab: when the catalog is brought up to date by itself.
+// A schedule that cannot be installed as typed is refused when the settings are saved.
+void addUpdateOptions(StoredOptionTable &t)
+{
+    StoredOption schedule = choiceOption(QStringLiteral("UpdateSchedule"), 3, &S::updateSchedule);
+    schedule.check = updateScheduleProblem;
+    t.push_back(std::move(schedule));
+    t.push_back(textOption(QStringLiteral("UpdateTime"), QStringLiteral("06:00"), &S::updateTime));
+    t.push_back(numberOption(QStringLiteral("UpdateHours"), QStringLiteral("6"), &S::updateHours));
+}
+
 StoredOptionTable makeCatalogOptionTable()
 {
     StoredOptionTable t;
@@ -272,6 +285,7 @@ StoredOptionTable makeCatalogOptionTable()
     addPageOptions(t);
     addSiteOptions(t);
     addPublishingOptions(t);
+    addUpdateOptions(t);
     return t;
 }
 

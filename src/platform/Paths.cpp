@@ -74,6 +74,11 @@ QString temporaryFolder()
     return folder;
 }
 
+QString userDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/zorbin");
+}
+
 QString defaultPictureFolder()
 {
 #ifdef Q_OS_WIN

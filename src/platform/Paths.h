@@ -30,6 +30,11 @@ QString withTrailingSeparator(const QString &folder);
 // No trailing separator.
 QString temporaryFolder();
 
+// The program's folder in the user's data folder, where it keeps what outlives a run (the logs
+// of the updates): "zorbin" in the local application data (%LOCALAPPDATA%) on Windows, in
+// XDG_DATA_HOME (~/.local/share) elsewhere. The same for both programs; not created here.
+QString userDataFolder();
+
 // The home-based stand-ins for the Windows defaults "c:\photos\" and "c:\output".
 QString defaultPictureFolder();
 QString defaultOutputFolder();

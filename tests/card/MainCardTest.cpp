@@ -12,12 +12,14 @@
 #include "card/tabs/RangeTab.h"
 #include "card/tabs/TitlesTab.h"
 #include "control/Program.h"
+#include "control/UpdateLog.h"
 #include "model/ProgressMeter.h"
 #include "platform/FileSystem.h"
 #include "testutil/CaseTable.h"
 #include "testutil/DemoScratch.h"
 #include "testutil/MemorySettingsStore.h"
 #include "testutil/Pictures.h"
+#include "testutil/RecordingScheduler.h"
 #include "testutil/RecordingStages.h"
 #include "testutil/TestFiles.h"
 
@@ -202,6 +204,8 @@ const struct
      "https://b.example/c"},
     {"txtOrderPhone", "OrderPhone", "", "", "+1 212 555-0100", "+1 212 555-0100"},
     {"txtSiteDescription", "SiteDescription", "כיסאות", "כיסאות", "כיסאות ושולחנות", "כיסאות ושולחנות"},
+    {"chkPdfPerSection", "PdfPerSection", "1", "1", "", "0"},
+    {"cmbUpdateSchedule", "UpdateSchedule", "2", "כל כמה שעות", "1", "1"},
 };
 
 // A format row's value stored into every field of a line's format: a byte is stored, anything
@@ -290,6 +294,66 @@ private Q_SLOTS:
         QVERIFY(cover->isEnabled());
         rig.find<QCheckBox>(u"chkWebSections"_qs)->click();
         QVERIFY(!cover->isEnabled());
+    }
+
+    // Saving installs the automatic update as the group says, through the platform's scheduler,
+    // and removes it when it is turned off; each box opens for its own schedule. A scheduler that
+    // fails is told, the settings saved all the same.
+    void theUpdateScheduleIsSetWhenSaved()
+    {
+        CardRig rig;
+        auto made = std::make_unique<RecordingScheduler>();
+        RecordingScheduler *scheduler = made.get();
+        rig.control->setUpdateScheduler(std::move(made),
+                                        {u"/opt/zorbin/zorbin-cli"_qs, {u"update"_qs, u"--scheduled"_qs}});
+        auto *schedule = rig.find<QComboBox>(u"cmbUpdateSchedule"_qs);
+        auto *time = rig.find<QLineEdit>(u"txtUpdateTime"_qs);
+        auto *hours = rig.find<QLineEdit>(u"txtUpdateHours"_qs);
+        auto *save = rig.find<QPushButton>(u"CmdDef"_qs);
+        const auto open = [&] { return QList<bool>{time->isEnabled(), hours->isEnabled()}; };
+        QCOMPARE(open(), (QList<bool>{false, false})); // off by default
+        edit(schedule, u"1"_qs);
+        edit(time, u"7:45"_qs);
+        QCOMPARE(open(), (QList<bool>{true, false}));
+        save->click();
+        QCOMPARE(shown(rig.find(u"Message1"_qs)), u"העדכון האוטומטי נקבע: כל יום בשעה 07:45."_qs);
+        edit(schedule, u"2"_qs);
+        edit(hours, u"3"_qs);
+        QCOMPARE(open(), (QList<bool>{false, true}));
+        save->click();
+        edit(schedule, u"0"_qs);
+        save->click();
+        QCOMPARE(QList({rig.store.get(u"UpdateTime"_qs), rig.store.get(u"UpdateHours"_qs)}),
+                 QList({u"7:45"_qs, u"3"_qs}));
+        QCOMPARE(scheduler->calls,
+                 (QStringList{u"install daily 07:45 /opt/zorbin/zorbin-cli update --scheduled"_qs,
+                              u"install every 3 hours /opt/zorbin/zorbin-cli update --scheduled"_qs,
+                              u"remove"_qs}));
+
+        scheduler->result = Status::fault(u"systemctl: no user manager"_qs);
+        edit(schedule, u"1"_qs);
+        ModalAnswerer answerer;
+        save->click();
+        QCOMPARE(rig.store.get(u"UpdateSchedule"_qs), u"1"_qs);
+        QCOMPARE(answerer.texts,
+                 QStringList{u"ההגדרות נשמרו, אך העדכון האוטומטי לא הותקן: systemctl: no user manager"_qs});
+    }
+
+    // The group tells when the last update the schedule started ran and how it ended, from the
+    // log, past the updates started by hand since.
+    void theLastScheduledUpdateIsShown()
+    {
+        QDir(updateLogFolder()).removeRecursively();
+        QCOMPARE(shown(CardRig().find(u"lblLastUpdate"_qs)), u"עדיין לא רץ עדכון אוטומטי."_qs);
+        const QDateTime started(QDate(2026, 12, 8), QTime(6, 30));
+        UpdateOutcome failed;
+        failed.run = {RunOutcome::Ending::Failed, {}, u"העדכון לא הושלם: הפרסום לאתר נכשל."_qs};
+        UpdateOutcome complete;
+        complete.run.ending = RunOutcome::Ending::Complete;
+        QVERIFY(writeUpdateLog(updateLogFolder(), {false, true, {}}, started, failed).isOk());
+        QVERIFY(writeUpdateLog(updateLogFolder(), {}, started.addSecs(60), complete).isOk());
+        QCOMPARE(shown(CardRig().find(u"lblLastUpdate"_qs)),
+                 u"העדכון האוטומטי האחרון: 08/12/2026 06:30, נכשל: העדכון לא הושלם: הפרסום לאתר נכשל."_qs);
     }
 
     // A list whose stored choice is "no entry" keeps it when entries arrive later (a combo box

@@ -298,10 +298,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("commandLine");
         QTest::addColumn<int>("exitCode");
         // Help succeeds; a command line that is none fails with status 2.
-        for (const char *line : {"--help", "catalog --help"})
+        for (const char *line : {"--help", "catalog --help", "update --help"})
             QTest::newRow(line) << QString::fromLatin1(line) << 0;
-        for (const char *line : {"", "print", "catalog --colour", "list now",
-                                 "catalog --settings /no/such.ini", "sql --settings /no/such.ini"})
+        for (const char *line :
+             {"", "print", "catalog --colour", "list now", "catalog --settings /no/such.ini",
+              "sql --settings /no/such.ini", "update --out x", "update --settings /no/such.ini"})
             QTest::newRow(*line ? line : "nothing") << QString::fromLatin1(line) << 2;
     }
     void commandLines()
@@ -309,6 +310,25 @@ private Q_SLOTS:
         QFETCH(QString, commandLine);
         QFETCH(int, exitCode);
         QCOMPARE(runCli(commandLine, DemoScratch()).exitCode, exitCode);
+    }
+
+    // Without a publishing address the update writes the web catalog and the PDF and says it
+    // published nothing; a catalog without items (3) writes nothing, and the last one stays.
+    void updateWithoutPublishingOrItems()
+    {
+        DemoScratch demo;
+        const Run written = runCli(u"update --settings SETTINGS"_qs, demo);
+        QCOMPARE(written.exitCode, 0);
+        QCOMPARE(written.out, demo.out(u"site/index.html"_qs) + u'\n' + demo.out(u"zorbin.pdf"_qs) + u'\n');
+        QVERIFY(written.err.contains(u"לא הוגדרה כתובת לפרסום (בקבוצה \"פרסום\" בלשונית \"כותרות לעמוד\"): "
+                                     u"הקטלוג נכתב ולא פורסם.\nהעדכון הסתיים.\n"_qs));
+        const QByteArray page = readFile(demo.out(u"site/index.html"_qs));
+        setStored(demo, {"UseItemKey=1", "FromItem=ZZZ", "ToItem=ZZZZ"});
+        const Run empty = runCli(u"update --settings SETTINGS"_qs, demo);
+        QCOMPARE(empty.exitCode, 3);
+        QCOMPARE(empty.out, QString());
+        QVERIFY(empty.err.contains(u"הקטלוג ריק: אין בקטלוג פריטים"_qs));
+        QCOMPARE(readFile(demo.out(u"site/index.html"_qs)), page);
     }
 
     // Each run prints the path of what it wrote; the test reads the files themselves.

@@ -6,10 +6,12 @@
 #include "model/PublishAddress.h"
 #include "model/RunState.h"
 #include "model/SettingsPersistence.h"
+#include "model/UpdateSchedule.h"
 #include "model/VatRate.h"
 #include "platform/SettingsStore.h"
 #include "testutil/CaseTable.h"
 #include "testutil/MemorySettingsStore.h"
+#include "testutil/Platform.h"
 #include "testutil/RecordingUserPort.h"
 #include "testutil/TestFiles.h"
 
@@ -166,10 +168,31 @@ const struct
     {"too long", "+1234567890123456", nullptr},
 };
 
+// The automatic update's stored texts as a save checks them: only the field the schedule uses
+// counts; `refused` names the field the refusal quotes (null: saved).
+const struct
+{
+    const char *name, *schedule, *time, *hours, *refused;
+} Schedules[] = {
+    {"off, the fields aside", "0", "nonsense", "99", nullptr},
+    {"no entry counts as off", "-1", "", "", nullptr},
+    {"daily at a time of one digit", "1", "6:30", "", nullptr},
+    {"daily at the day's last minute, blanks around", "1", " 23:59 ", "0", nullptr},
+    {"daily at 24:00", "1", "24:00", "6", "\"בשעה\""},
+    {"daily at 6:60", "1", "6:60", "6", "\"בשעה\""},
+    {"daily with a full stop", "1", "6.30", "6", "\"בשעה\""},
+    {"daily without a time", "1", "", "6", "\"בשעה\""},
+    {"every hour", "2", "", "1", nullptr},
+    {"every 23 hours", "2", "x", "23", nullptr},
+    {"every 24 hours", "2", "06:00", "24", "\"כל כמה שעות\""},
+    {"every 0 hours", "2", "06:00", "0", "\"כל כמה שעות\""},
+    {"every so many hours, none typed", "2", "06:00", "", "\"כל כמה שעות\""},
+};
+
 } // namespace
 
 // The lines of a text file in sorted order.
-[[maybe_unused]] QByteArray sortedLines(const QByteArray &text)
+QByteArray sortedLines(const QByteArray &text)
 {
     QByteArrayList lines = text.split('\n');
     std::sort(lines.begin(), lines.end());
@@ -205,23 +228,21 @@ private Q_SLOTS:
         QByteArray expected =
             readFile(original)
                 .replace("PageSplit=", "MissingPriceText=\nOrderEmail=\nOrderPhone=\nPageSplit=")
-                .replace("PicExtension=", "PdfCover=1\nPicExtension=")
+                .replace("PicExtension=", "PdfCover=1\nPdfPerSection=0\nPicExtension=")
                 .replace("Rows=", "PriceRound1=0\nPriceRound2=0\nPriceVat1=0\nPriceVat2=0\nPublishKey=\n"
                                   "PublishPassword=\nPublishUrl=\nPublishUser=\nRows=")
                 .replace("Size0=", "SiteAddress=\nSiteDescription=\nSize0=")
+                .replace("UseCatCode=", "UpdateHours=6\nUpdateSchedule=0\nUpdateTime=06:00\nUseCatCode=")
                 .replace("Weight0=", "VatRate=18\nWebSections=1\nWeight0=");
-#ifdef Q_OS_WIN
-        // QSettings writes Windows' line ends there, and the keys it adds after those it read.
-        saved = sortedLines(saved.replace("\r\n", "\n"));
-        expected = sortedLines(expected);
-#endif
+        // On Windows QSettings writes Windows' line ends, and the keys it adds after those it read.
+        if (OnWindows) {
+            saved = sortedLines(saved.replace("\r\n", "\n"));
+            expected = sortedLines(expected);
+        }
         QCOMPARE(saved, expected);
     }
 
-    void orderPhone_data()
-    {
-        addCaseRows(Phones);
-    }
+    void orderPhone_data() { addCaseRows(Phones); }
     void orderPhone()
     {
         const auto &c = fetchCase(Phones);
@@ -252,10 +273,26 @@ private Q_SLOTS:
             QVERIFY2(!isOrderEmail(QString::fromUtf8(bad)) && refused(bad), bad);
     }
 
-    void storedTextForms_data()
+    void updateScheduleIsCheckedWhenSaved_data() { addCaseRows(Schedules); }
+    void updateScheduleIsCheckedWhenSaved()
     {
-        addCaseRows(StoredTexts);
+        const auto &c = fetchCase(Schedules);
+        MemorySettingsStore store;
+        store.set(u"UpdateSchedule"_qs, QLatin1String(c.schedule));
+        store.set(u"UpdateTime"_qs, QLatin1String(c.time));
+        store.set(u"UpdateHours"_qs, QLatin1String(c.hours));
+        Loaded loaded(store);
+        const Status saved = loaded.persistence.save();
+        QCOMPARE(saved.isOk(), c.refused == nullptr);
+        if (c.refused)
+            QVERIFY2(saved.description().startsWith(u"השדה "_qs + QString::fromUtf8(c.refused) +
+                                                    u" בקבוצה \"עדכון אוטומטי\" בלשונית \"כותרות לעמוד\""_qs),
+                     qPrintable(saved.description()));
+        else
+            QCOMPARE(store.get(u"UpdateTime"_qs), QLatin1String(c.time));
     }
+
+    void storedTextForms_data() { addCaseRows(StoredTexts); }
     void storedTextForms()
     {
         const auto &c = fetchCase(StoredTexts);
@@ -324,10 +361,7 @@ private Q_SLOTS:
 
     // A rate is refused on save in words that name the field, and nothing is written; a run that
     // reads such a rate anyway adds 18 %.
-    void vatRateAsTyped_data()
-    {
-        addCaseRows(VatRates);
-    }
+    void vatRateAsTyped_data() { addCaseRows(VatRates); }
     void vatRateAsTyped()
     {
         const auto &c = fetchCase(VatRates);
@@ -345,10 +379,7 @@ private Q_SLOTS:
         }
     }
 
-    void publishAddresses_data()
-    {
-        addCaseRows(PublishUrls);
-    }
+    void publishAddresses_data() { addCaseRows(PublishUrls); }
     void publishAddresses()
     {
         const auto &c = fetchCase(PublishUrls);
@@ -375,10 +406,7 @@ private Q_SLOTS:
         QVERIFY(!refusal.contains(u"secret"_qs) && !address.status().description().contains(u"secret"_qs));
     }
 
-    void gridOfTheOptions_data()
-    {
-        addCaseRows(Grids);
-    }
+    void gridOfTheOptions_data() { addCaseRows(Grids); }
     void gridOfTheOptions()
     {
         const auto &c = fetchCase(Grids);
@@ -392,10 +420,7 @@ private Q_SLOTS:
             QVERIFY2(grid.status().description().contains(problem), qPrintable(grid.status().description()));
     }
 
-    void progressWidthIsTheShareOfTheFrame_data()
-    {
-        addCaseRows(Widths);
-    }
+    void progressWidthIsTheShareOfTheFrame_data() { addCaseRows(Widths); }
     void progressWidthIsTheShareOfTheFrame()
     {
         const auto &c = fetchCase(Widths);

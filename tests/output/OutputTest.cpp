@@ -21,6 +21,7 @@
 #include "testutil/DamagedWorkDatabase.h"
 #include "testutil/FaultyFileSystem.h"
 #include "testutil/OutputContext.h"
+#include "testutil/Platform.h"
 #include "testutil/TestFiles.h"
 #include "testutil/WorkDatabaseFixture.h"
 #include "workdb/HebrewCollation.h"
@@ -602,12 +603,12 @@ private Q_SLOTS:
         QCOMPARE(copiedPictureFile(u"images"_qs, u"A12.JPG"_qs), images + u"A12.JPG"_qs);
         QCOMPARE(copiedPictureFile(u"images"_qs, u"photos"_qs + s), images);
         QCOMPARE(copiedPictureFile(u"images"_qs, u"x:A.JPG"_qs), images + u"x:A.JPG"_qs);
-#ifdef Q_OS_WIN
-        QCOMPARE(copiedPictureFile(u"images"_qs, u"d:/pics/b.png"_qs), images + u"b.png"_qs);
-        QCOMPARE(copiedPictureFile(u"images"_qs, u"d:\\pics/sub\\b.png"_qs), images + u"b.png"_qs);
-#else
-        QCOMPARE(copiedPictureFile(u"images"_qs, u"a\\b.png"_qs), images + u"a\\b.png"_qs);
-#endif
+        if (test::OnWindows) {
+            QCOMPARE(copiedPictureFile(u"images"_qs, u"d:/pics/b.png"_qs), images + u"b.png"_qs);
+            QCOMPARE(copiedPictureFile(u"images"_qs, u"d:\\pics/sub\\b.png"_qs), images + u"b.png"_qs);
+        } else {
+            QCOMPARE(copiedPictureFile(u"images"_qs, u"a\\b.png"_qs), images + u"a\\b.png"_qs);
+        }
         QCOMPARE(copiedPictureFile(u"images"_qs, QString()), QString());
     }
 
@@ -645,10 +646,7 @@ private Q_SLOTS:
     }
 
     // The price a shop means: VAT added in decimal and rounded once, as each price line says.
-    void shownPrices_data()
-    {
-        test::addCaseRows(PriceCases);
-    }
+    void shownPrices_data() { test::addCaseRows(PriceCases); }
     void shownPrices()
     {
         const PriceCase &c = test::fetchCase(PriceCases);

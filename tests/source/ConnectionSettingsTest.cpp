@@ -5,6 +5,7 @@
 #include "testutil/CaseTable.h"
 #include "testutil/EdgeOfMemory.h"
 #include "testutil/MemorySettingsStore.h"
+#include "testutil/Platform.h"
 #include "testutil/TestFiles.h"
 #include "testutil/TestMain.h"
 
@@ -235,9 +236,8 @@ private Q_SLOTS:
     // being written, and saving changes the keys written and nothing else.
     void theRegistryKeepsWhatItDoesNotWrite()
     {
-#ifndef Q_OS_WIN
-        QSKIP("The registry is Windows' own.");
-#else
+        if (!OnWindows)
+            QSKIP("The registry is Windows' own.");
         const QString area = u"HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Zorbin"_s;
         QSettings(area, QSettings::NativeFormat).remove(QString());
         {
@@ -260,7 +260,6 @@ private Q_SLOTS:
         QCOMPARE(saved.value(u"Params/SomeOtherKey"_s).toString(), u"kept"_s);
         QVERIFY(!saved.contains(u"Params/Cols"_s));
         saved.remove(QString());
-#endif
     }
 };
 

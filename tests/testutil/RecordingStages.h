@@ -90,6 +90,8 @@ public:
                 .arg(request.choices.pictures == PdfPictureQuality::Screen ? QStringLiteral("screen")
                                                                            : QStringLiteral("print"))
                 .arg(request.choices.perSection ? QStringLiteral("per section") : QStringLiteral("whole")));
+        if (!pdfResult)
+            return pdfResult;
         if (inner)
             return inner->writePdfCatalog(context, request);
         return PdfWritten{whole(context, request.file), 1, 0, 0, {}};
@@ -99,6 +101,8 @@ public:
         record(context, QStringLiteral("writeWebCatalog(%1,%2,%3)")
                             .arg(request.folder, request.dbFile)
                             .arg(request.sections));
+        if (!siteResult)
+            return siteResult;
         if (inner)
             return inner->writeWebCatalog(context, request);
         return SiteWritten{whole(context, request.folder + QStringLiteral("/index.html"))};
@@ -133,6 +137,8 @@ public:
     Status pagesResult;
     Status cssResult;
     Status listResult;
+    Status pdfResult;
+    Status siteResult;
     QList<PublishResult> publishResults; // the publishing runs' results, in turn; then success
     // Stage name (e.g. "runCollection") -> what happens inside it.
     std::function<void(const QString &stage)> during;

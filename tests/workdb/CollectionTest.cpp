@@ -6,6 +6,7 @@
 #include "testutil/AccountingFixture.h"
 #include "testutil/CaseTable.h"
 #include "testutil/FaultyFileSystem.h"
+#include "testutil/Platform.h"
 #include "testutil/RecordingUserPort.h"
 #include "testutil/TestFiles.h"
 #include "testutil/TestMain.h"
@@ -225,19 +226,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("picture");
-        const auto row = [](const QString &folder, const QString &picture) {
+        using Rows = QList<std::pair<QString, QString>>;
+        const Rows rows = OnWindows ? Rows{{u"c:\\photos"_s, u"c:\\photos\\A100.JPG"_s},
+                                           {u"c:\\photos\\"_s, u"c:\\photos\\A100.JPG"_s},
+                                           {u"c:/photos/"_s, u"c:/photos/A100.JPG"_s},
+                                           {u""_s, u"\\A100.JPG"_s}}
+                                    : Rows{{u"/photos"_s, u"/photos/A100.JPG"_s},
+                                           {u"/photos/"_s, u"/photos/A100.JPG"_s},
+                                           {u""_s, u"/A100.JPG"_s}};
+        for (const auto &[folder, picture] : rows)
             QTest::newRow(qPrintable(folder)) << folder << picture;
-        };
-#ifdef Q_OS_WIN
-        row(u"c:\\photos"_s, u"c:\\photos\\A100.JPG"_s);
-        row(u"c:\\photos\\"_s, u"c:\\photos\\A100.JPG"_s);
-        row(u"c:/photos/"_s, u"c:/photos/A100.JPG"_s);
-        row(u""_s, u"\\A100.JPG"_s);
-#else
-        row(u"/photos"_s, u"/photos/A100.JPG"_s);
-        row(u"/photos/"_s, u"/photos/A100.JPG"_s);
-        row(u""_s, u"/A100.JPG"_s);
-#endif
     }
     void picturesNamedByKey()
     {
@@ -266,10 +264,7 @@ private Q_SLOTS:
 
     // A failure of the item step ends the run there; what was written before it stays, and the
     // bar keeps its last width.
-    void aFailedItemStepEndsTheRun_data()
-    {
-        addCaseRows(FailedItemSteps);
-    }
+    void aFailedItemStepEndsTheRun_data() { addCaseRows(FailedItemSteps); }
     void aFailedItemStepEndsTheRun()
     {
         const FailedItemStep &c = fetchCase(FailedItemSteps);

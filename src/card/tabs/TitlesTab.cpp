@@ -5,6 +5,7 @@
 #include "card/SettingsBinder.h"
 #include "card/tabs/PublishGroup.h"
 #include "card/tabs/TabBuilding.h"
+#include "card/tabs/UpdateGroup.h"
 #include "control/CatalogControl.h"
 
 #include <QCheckBox>
@@ -35,7 +36,10 @@ TitlesTab::TitlesTab(CardContext &context, QWidget *parent) : QWidget(parent), m
     layout->addWidget(buildTitles());
     layout->addWidget(buildBands());
     layout->addWidget(buildSite());
-    layout->addWidget(buildPublishGroup(m_context, this));
+    auto *publishing = new QHBoxLayout;
+    publishing->addWidget(buildPublishGroup(m_context, this), 3);
+    publishing->addWidget(new UpdateGroup(m_context, this), 2);
+    layout->addLayout(publishing);
     layout->addStretch();
 }
 
