@@ -2,7 +2,9 @@
 // databases for fonts, the grid, alignment, right-to-left order, pictures, a stop and no items.
 #include "pdf/CatalogPdf.h"
 #include "pdf/SectionFiles.h"
+#include "testutil/CaseTable.h"
 #include "testutil/FaultyFileSystem.h"
+#include "testutil/LineFormats.h"
 #include "testutil/OutputContext.h"
 #include "testutil/TestFiles.h"
 #include "testutil/WorkDatabaseFixture.h"
@@ -544,6 +546,55 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(lines, Items * 4);
+    }
+
+    // Each format a line can take (LineFormats.h) as the PDF draws it: one item on a page of one
+    // cell, its one line showing its key in that format, read back: the face and its weight as
+    // the embedded fonts name them, the size pdftohtml reads (to the point), a slanted text
+    // matrix, a line stroked under the text, and where the text stands across the cell.
+    void lineFormatsAsDrawn_data() { addCaseRows(LineFormats); }
+    void lineFormatsAsDrawn()
+    {
+        const auto &row = fetchCase(LineFormats);
+        OutputContext out;
+        CatalogSettings &settings = out.settings;
+        settings.rows = settings.columns = 1;
+        settings.topPercent = settings.bottomPercent = 0;
+        settings.webSections = false;
+        settings.lines[std::size_t(row.line)] = {{}, 1, row.format};
+        const QString pdf = m_folder.filePath(u"format-%1.pdf"_s.arg(row.line));
+        WorkRows rows;
+        rows.items << WorkItem{.key = u"אבגד"_s};
+        QVERIFY(makeWorkDatabase(pdf + u".db"_s, rows));
+        QVERIFY(writePdfCatalog(out.context, {pdf, pdf + u".db"_s, {}}));
+
+        const QString face = QLatin1String(row.face).startsWith("Arial"_L1)
+                                 ? u"LiberationSans"_s
+                                 : QLatin1String(row.face) + u"CLM"_s;
+        for (const QStringList &font : table(u"pdffonts"_s, {pdf}))
+            QVERIFY2(font.first().contains(QRegularExpression(u"^(\\w+\\+)?%1(-Medium|-Book)?%2$"_s.arg(
+                         face, QLatin1String(row.weight) == "normal"_L1 ? QString() : u"-Bold"_s))),
+                     qPrintable(font.first()));
+        const QString xml = QString::fromUtf8(
+            run(u"pdftohtml"_s, {u"-xml"_s, u"-i"_s, u"-zoom"_s, u"1"_s, u"-stdout"_s, pdf}).second);
+        const QRegularExpression size(u"<fontspec [^>]*size=\"(\\d+)\""_s);
+        for (auto match = size.globalMatch(xml); match.hasNext();)
+            QVERIFY(qAbs(match.next().captured(1).toInt() - row.format.size) <= 1);
+        const QString content = QString::fromLatin1(
+            run(u"qpdf"_s, {u"--qdf"_s, u"--object-streams=disable"_s, pdf, u"-"_s}).second);
+        QCOMPARE(content.contains(QRegularExpression(u"\\b1 0 [1-9.]\\S* -1 \\S+ \\S+ Tm"_s)), row.italic);
+        QCOMPARE(content.contains(QRegularExpression(u"\\bl\\s+S\\b"_s)), row.underline);
+        // pdftotext may read the key's letters as words of their own.
+        const QList<Page> pages = pdfWords(pdf);
+        QVERIFY(pages.size() == 1 && !pages[0].isEmpty());
+        double left = Width, right = 0;
+        for (const Word &word : pages[0])
+            left = std::min(left, word.xMin), right = std::max(right, word.xMax);
+        const double ends[] = {left - Margin, Width - Margin - right};
+        const QString align = qAbs(ends[0] - ends[1]) < 2 ? u"center"_s
+                              : ends[0] < ends[1]         ? u"left"_s
+                                                          : u"right"_s;
+        QCOMPARE(align, QLatin1String(row.align));
     }
 
     // Hebrew, Latin, numbers, brackets and the currency: the glyphs stand left to right as the
