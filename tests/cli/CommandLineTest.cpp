@@ -1,6 +1,7 @@
 // zorbin-cli as a user runs it: each command on the demo database, and what it wrote or printed;
 // and what every run tells the user, in the window and on the command line.
 #include "control/CatalogControl.h"
+#include "control/RunLock.h"
 #include "control/StandardStages.h"
 #include "platform/FileSystem.h"
 #include "testutil/CaseTable.h"
@@ -37,6 +38,7 @@ Run runCli(const QString &commandLine, const DemoScratch &demo)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"TMPDIR"_qs, demo.folder.path());
     environment.insert(u"XDG_RUNTIME_DIR"_qs, demo.folder.path());
+    environment.insert(u"XDG_DATA_HOME"_qs, demo.folder.path()); // the update's log
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(demo.folder.path());
     process.start(QStringLiteral(ZORBIN_CLI), arguments);
@@ -75,22 +77,27 @@ QString shownText(const QString &command, const QString &first)
 }
 
 // What every run tells the user, ending by ending. Each row runs in the window's way (its button:
-// the question, then the run; through the program's own stages, a stage failing or stopped where
-// the row says) and, where the command line can end that way too, as `zorbin-cli COMMAND
-// --settings FILE`. The transcript's lines: "? title: question", "status: text", a message as
-// "critical|information|exclamation title: text", "shown FILE" (the browser), "bar N" (where the
-// progress bar ends, when not at 0): what the window shows; "printed LINE" and "exit N": the
-// command line's output and exit status. The command line prints statuses and messages as
-// "text" and "title: text" on standard error, and asks nothing. "@" is the output folder,
-// COLLECTED the collection's status lines.
+// the question, then the run; the update as the schedule starts it) through the program's own
+// stages, a stage failing or stopped where the row says, and, where the command line can end
+// that way too, as `zorbin-cli COMMAND --settings FILE`. The transcript's lines: "? title:
+// question", "status: text", a message as "critical|information|exclamation title: text",
+// "shown FILE" (the browser), "bar N" (where the progress bar ends, when not at 0), "ended
+// ENDING" (the run's outcome): what the window shows; "printed LINE" and "exit N": the command
+// line's output and exit status. The command line prints statuses and messages as "text" and
+// "title: text" on standard error, and asks nothing. Marks: "@" the output folder, DEMO the
+// demo's folder, ASK and ASK-PUBLISH the runs' questions, COLLECTED (COLLECTING) the
+// collection's status lines (but the last), EMPTY the catalog without items, UPDATE N the
+// update's stage N, NOT PUBLISHED an update without a publishing address (expand()).
 const struct
 {
     const char *name;
     const char *command;    // the command line's words; the first names the window's button
     const char *settings;   // options stored for the row, "Key=value" separated by ';'
-    const char *fault;      // what else happens: "no" (the question answered No), "stop in STAGE",
-                            // "STAGE fails", "in use FILE", "site" (a web catalog to publish), "host
-                            // sends|stops|has it all|refuses|has an unknown key", "no trust"
+    const char *fault;      // what else happens: "no", "cancel" (the question's answer), "stop in
+                            // STAGE", "STAGE fails", "in use FILE", "no price table", "locked"
+                            // (another run holds the lock), "updated before", "site" (a web catalog
+                            // to publish), "host sends|stops|has it all|refuses|has an unknown key",
+                            // "no trust"
     bool cli;               // the command line ends this way too
     const char *transcript; // the lines, separated by '\n'
 } Transcripts[] = {
@@ -186,6 +193,36 @@ const struct
     {"publish: a key not trusted", "publish", "", "host has an unknown key, no trust", false,
      "ASK-PUBLISH\n? פרסום לאתר: מפתח לא מוכר SHA256:k\n\nהאם זו טביעת האצבע של השרת? אם כן, המפתח יירשם ב-known_hosts והפרסום ימשיך.\nended failed"},
     {"publish: declined", "publish", "", "no", false, "ASK-PUBLISH\nended declined"},
+    {"catalog: another run going on", "catalog", "", "locked", true,
+     "ASK\ncritical תקלה: הרצה אחרת כבר פועלת וכותבת לאותן תיקיות (עדכון אוטומטי, חלון אחר של התוכנה או שורת הפקודה). יש להמתין לסיומה ולנסות שוב.\nended failed\nexit 1"},
+    {"update: complete", "update", "PublishUrl=sftp://shop.example/site;PublishUser=shop", "host sends",
+     false,
+     "UPDATE 1\nCOLLECTED\nUPDATE 2\nUPDATE 3\nUPDATE 4\nstatus: הקטלוג פורסם: נשלחו 2 קבצים (1.3 MB) ונמחקו 1.\nstatus: העדכון הסתיים.\nended complete"},
+    {"update: no publishing address", "update", "", "", true,
+     "UPDATE 1\nCOLLECTED\nUPDATE 2\nUPDATE 3\nNOT PUBLISHED\nstatus: העדכון הסתיים.\nended complete\nprinted @/site/index.html\nprinted @/zorbin.pdf\nexit 0"},
+    {"update: nothing changed", "update", "", "updated before", true,
+     "UPDATE 1\nCOLLECTED\nstatus: לא השתנה דבר בנתונים ובהגדרות מאז העדכון האחרון: לא נכתב ולא נשלח דבר.\nended complete\nexit 0"},
+    {"update: no items", "update", "FromItem=X1;ToItem=X2", "", true,
+     "UPDATE 1\nCOLLECTED\nEMPTY\nended no items\nexit 3"},
+    {"update: a dry run",
+     "update --dry-run", "", "", true, "status: בדיקת עדכון, שלב 1 מתוך 4: איסוף הנתונים מהנהלת החשבונות\nCOLLECTED\nstatus: בדיקת עדכון, שלב 2 מתוך 4: כתיבת קטלוג האינטרנט\nstatus: בדיקת עדכון, שלב 3 מתוך 4: כתיבת קובץ ה-PDF\nNOT PUBLISHED\nstatus: בדיקת העדכון הסתיימה: לא נכתב ולא נשלח דבר.\nended complete\nexit 0"},
+    {"update: stopped", "update", "", "stop in writeWebCatalog", false,
+     "UPDATE 1\nCOLLECTED\nUPDATE 2\nstatus: העדכון נעצר לפני סופו; העדכון הבא ישלים אותו.\nbar 417\nended stopped"},
+    {"update: a collection step fails", "update", "", "no price table", true,
+     "UPDATE 1\nCOLLECTING\ninformation תקלה: no such table: PriceListsLastDateWithSub\nstatus: העדכון לא הושלם: איסוף הנתונים לא הושלם, ולכן לא נכתב ולא פורסם דבר.\nended failed\nexit 1"},
+    {"update: the web catalog cannot be written", "update", "",
+     "in use @/site/.zorbin-staging/search-index.js", false,
+     "UPDATE 1\nCOLLECTED\nUPDATE 2\ncritical תקלה: The file @/site/.zorbin-staging/search-index.js is in use by another program.\nUPDATE 3\nNOT PUBLISHED\nstatus: העדכון לא הושלם: קטלוג האינטרנט לא נכתב, ולכן גם לא פורסם.\nended failed"},
+    {"update: the PDF cannot be written", "update", "", "in use @/zorbin.pdf", false,
+     "UPDATE 1\nCOLLECTED\nUPDATE 2\nUPDATE 3\ncritical תקלה: The file @/zorbin.pdf is in use by another program.\nNOT PUBLISHED\nstatus: העדכון לא הושלם: קובץ ה-PDF לא נכתב.\nbar 847\nended failed"},
+    {"update: publishing fails", "update", "PublishUrl=sftp://shop.example/site;PublishUser=shop",
+     "host refuses", false,
+     "UPDATE 1\nCOLLECTED\nUPDATE 2\nUPDATE 3\nUPDATE 4\ncritical תקלה: השרת סירב לחיבור.\nstatus: העדכון לא הושלם: הפרסום לאתר נכשל.\nended failed"},
+    {"update: an unknown host key", "update", "PublishUrl=sftp://shop.example/site;PublishUser=shop",
+     "host has an unknown key", false,
+     "UPDATE 1\nCOLLECTED\nUPDATE 2\nUPDATE 3\nUPDATE 4\ncritical תקלה: מפתח לא מוכר SHA256:k\nstatus: העדכון לא הושלם: הפרסום לאתר נכשל.\nended failed"},
+    {"update: another run going on", "update", "", "locked", false,
+     "critical תקלה: הרצה אחרת כבר פועלת וכותבת לאותן תיקיות (עדכון אוטומטי, חלון אחר של התוכנה או שורת הפקודה). יש להמתין לסיומה ולנסות שוב.\nended failed"},
 };
 
 // The options every row starts from: six of the demo's items.
@@ -201,6 +238,12 @@ QString expand(const QString &text, const DemoScratch &demo)
         {u"ASK"_qs, u"? שאלה חשובה: להתחיל בהכנת הקטלוג?"_qs},
         {u"COLLECTED"_qs, collecting + u"\nstatus: סריקת הנתונים הסתיימה"_qs},
         {u"COLLECTING"_qs, collecting},
+        {u"UPDATE 1"_qs, u"status: עדכון, שלב 1 מתוך 4: איסוף הנתונים מהנהלת החשבונות"_qs},
+        {u"UPDATE 2"_qs, u"status: עדכון, שלב 2 מתוך 4: כתיבת קטלוג האינטרנט"_qs},
+        {u"UPDATE 3"_qs, u"status: עדכון, שלב 3 מתוך 4: כתיבת קובץ ה-PDF"_qs},
+        {u"UPDATE 4"_qs, u"status: עדכון, שלב 4 מתוך 4: פרסום לאתר"_qs},
+        {u"NOT PUBLISHED"_qs,
+         u"status: לא הוגדרה כתובת לפרסום (בקבוצה \"פרסום\" בלשונית \"כותרות לעמוד\"): הקטלוג נכתב ולא פורסם."_qs},
         {u"EMPTY"_qs, u"information הקטלוג ריק: אין בקטלוג פריטים: אף פריט אינו עונה על ההגדרות שנבחרו. יש "
                       "לבדוק את טווח הפריטים ואת הפריטים המסומנים."_qs},
         {u"DEMO"_qs, demoFolder()},
@@ -273,11 +316,16 @@ QStringList windowTranscript(const QString &command, const QString &fault, DemoS
     request.dryRun = words.contains(u"--dry-run"_qs);
     if (const qsizetype pdf = words.indexOf(u"--pdf"_qs); pdf > 0)
         request.pdf = expand(words.value(pdf + 1), demo);
+    // Another run of the user's, in another window or on the command line, holds the lock.
+    std::unique_ptr<RunLock> otherRun;
+    if (fault == u"locked"_qs)
+        otherRun = RunLock::acquire().value();
     const QString &run = words.constFirst();
-    const RunOutcome outcome = run == u"catalog"_qs ? control.askAndMakeCatalog()
-                               : run == u"list"_qs  ? control.askAndMakeList()
-                               : run == u"pdf"_qs   ? control.askAndMakePdf(PdfChoices())
-                               : run == u"web"_qs   ? control.askAndMakeSite()
+    const RunOutcome outcome = run == u"catalog"_qs  ? control.askAndMakeCatalog()
+                               : run == u"list"_qs   ? control.askAndMakeList()
+                               : run == u"pdf"_qs    ? control.askAndMakePdf(PdfChoices())
+                               : run == u"web"_qs    ? control.askAndMakeSite()
+                               : run == u"update"_qs ? control.update({request.dryRun, false, {}}).run
                                : request.dryRun || !request.pdf.isEmpty() ? control.publish(request).run
                                                                           : control.askAndPublish();
     if (user.fillWidth != 0)
@@ -323,7 +371,7 @@ private Q_SLOTS:
         QVERIFY(written.err.contains(u"לא הוגדרה כתובת לפרסום (בקבוצה \"פרסום\" בלשונית \"כותרות לעמוד\"): "
                                      u"הקטלוג נכתב ולא פורסם.\nהעדכון הסתיים.\n"_qs));
         const QByteArray page = readFile(demo.out(u"site/index.html"_qs));
-        setStored(demo, {"UseItemKey=1", "FromItem=ZZZ", "ToItem=ZZZZ"});
+        setStored(demo, u"UseItemKey=1;FromItem=ZZZ;ToItem=ZZZZ"_qs);
         const Run empty = runCli(u"update --settings SETTINGS"_qs, demo);
         QCOMPARE(empty.exitCode, 3);
         QCOMPARE(empty.out, QString());
@@ -456,14 +504,19 @@ private Q_SLOTS:
                     qWarning("%s", qPrintable(made.description()));
                 setStored(demo, u"ConnServer=%1;ConnDataBase=accounting.db"_qs.arg(demo.folder.path()));
             }
+            if (fault == u"updated before"_qs)
+                runCli(u"update --settings SETTINGS"_qs, demo);
             return expand(QString::fromUtf8(row.transcript), demo).split(u'\n');
         };
         DemoScratch window;
         QStringList expected = prepare(window);
-        const QByteArray temporary = qgetenv("TMPDIR"); // the working database goes there
+        // The working database, the run lock and the update's log go into the scratch folder.
+        const QByteArray temporary = qgetenv("TMPDIR"), data = qgetenv("XDG_DATA_HOME");
         qputenv("TMPDIR", window.folder.path().toUtf8());
+        qputenv("XDG_DATA_HOME", window.folder.path().toUtf8());
         const QStringList shown = windowTranscript(QString::fromLatin1(row.command), fault, window);
         qputenv("TMPDIR", temporary);
+        qputenv("XDG_DATA_HOME", data);
         const auto printed = [](const QString &line) {
             return line.startsWith(u"printed "_qs) || line.startsWith(u"exit "_qs);
         };
@@ -482,6 +535,12 @@ private Q_SLOTS:
                 exitCode = line.mid(5).toInt();
             else if (line.contains(said))
                 err << QString(line).remove(said);
+        }
+        std::unique_ptr<RunLock> otherRun;
+        if (fault == u"locked"_qs) {
+            qputenv("TMPDIR", cli.folder.path().toUtf8());
+            otherRun = RunLock::acquire().value();
+            qputenv("TMPDIR", temporary);
         }
         const Run run =
             runCli(expand(QString::fromLatin1(row.command), cli) + u" --settings SETTINGS"_qs, cli);
