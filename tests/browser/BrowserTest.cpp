@@ -227,6 +227,9 @@ private Q_SLOTS:
         const QJsonObject last = findings[u"lastSection"_s].toObject();
         QVERIFY(last[u"location"_s].toString().endsWith(links.last()[u"href"_s].toString()));
         QCOMPARE(last[u"heading"_s].toString(), links.last()[u"text"_s].toString());
+        // An item's address on a page that does not hold it leads to the page that does.
+        QCOMPARE(fileOf(findings[u"followed"_s]) + u'#' + QUrl(findings[u"followed"_s].toString()).fragment(),
+                 m_site + u'#' + findings[u"firstItem"_s].toString());
         QCOMPARE(findings[u"console"_s].toArray(), QJsonArray());
         QCOMPARE(findings[u"orderControls"_s].toInt(), 0); // neither an order phone nor an e-mail
         QCOMPARE(findings[u"description"_s].toString(), u"קטלוג לדוגמה - בית וגן בע\"מ"_s);

@@ -61,6 +61,7 @@ test('"add" puts an item on the list and a stepper in its place, which counts to
   assert.deepEqual(shown(page), ['2', [1, 999, 0]]);
   for (let step = 0; step < 998; ++step) stepper(page, 'K2', 'less');
   assert.deepEqual(shown(page), ['2', [1, 1, 0]]);
+  assert.equal(page.document.activeElement, page.$('article[data-key="K2"] .less'));
   stepper(page, 'K2', 'less');
   assert.deepEqual(shown(page), ['1', [1, 0, 0]]);
   assert.equal(page.document.activeElement, page.$('article[data-key="K2"] .add'));
@@ -85,13 +86,14 @@ test('a stored list is read back; what is no list is dropped, lines that are not
     ['another version', {[storeKey]: '{"version":2,"lines":[["K1",2]]}'}, [0, 0, 0], null],
     ['no lines', {[storeKey]: '{"version":1}'}, [0, 0, 0], null],
     ['null', {[storeKey]: 'null'}, [0, 0, 0], null],
-    ['lines that are not whole', stored([['K1', 0], ['K2', 1000], ['K3', 1.5], [7, 1], 'K1', ['K1', '2'], ['K2', 999]]), [0, 999, 0], 'kept'],
+    ['lines that are not whole', stored([['K1', 0], ['K2', 1000], ['K3', 1.5], [7, 1], 'K1', ['K1', '2'], {0: 'K3', 1: 2},
+                                        ['K2', 999]]), [0, 999, 0], 'kept'],
     ['a key twice', stored([['K1', 4], ['K1', 2]]), [4, 0, 0], 'kept'],
     ['another catalog\'s list', {'zorbin-order:/d/': '{"version":1,"lines":[["K1",2]]}'}, [0, 0, 0], null],
   ];
   for (const [name, before, quantities, after] of cases) {
     const page = open({stored: before});
-    assert.deepEqual(shown(page)[1], quantities, name);
+    assert.deepEqual(shown(page), [String(quantities.filter(Boolean).length), quantities], name);
     assert.equal(kept(page), after && before[storeKey], name);
   }
 });
@@ -115,9 +117,11 @@ test('the list follows another tab\'s changes, and a page that comes back from t
   assert.deepEqual(shown(page), ['1', [1, 0, 0]]);
   page.window.dispatchEvent(Object.assign(new page.window.Event('pageshow'), {persisted: true}));
   assert.deepEqual(shown(page), ['1', [0, 0, 4]]);
-  page.window.localStorage.setItem(storeKey, '{"version":1,"lines":[["K2",5]]}');
+  page.answerIndex(index);
+  page.window.localStorage.setItem(storeKey, '{"version":1,"lines":[["K2",5],["K9",1]]}');
   page.window.dispatchEvent(Object.assign(new page.window.Event('storage'), {key: storeKey}));
   assert.deepEqual(shown(page), ['1', [0, 5, 0]]);
+  assert.equal(kept(page), '{"version":1,"lines":[["K2",5]]}');
 });
 
 // The search index: loaded at once for a list kept from before, when the panel opens, and
@@ -138,6 +142,9 @@ test('the search index is loaded when the list needs names and prices', () => {
   const failed = open({stored: stored([['K1', 1], ['K9', 2]])});
   failed.answerIndex(null);
   assert.equal(shown(failed)[0], '2');
+  failed.click('#order-open');
+  assert.deepEqual(panel(failed), {rows: [['K1K1', '1', '', '', 'הסרה: K1'], ['K9K9', '2', '', '', 'הסרה: K9']],
+                                   total: 'ללא מחיר'});
 });
 
 function page0Adds(page) {
@@ -212,6 +219,16 @@ test('a quantity changed or a line removed in the panel keeps the focus on its l
   assert.equal(page.document.activeElement.dataset.key, 'K2');
   assert.ok(page.document.activeElement.classList.contains('amount'));
   assert.deepEqual(shown(page), ['3', [1, 3, 1]]);
+  // Another tab's change redraws the panel: the focus stays where it was.
+  const redrawn = () => {
+    page.window.dispatchEvent(Object.assign(new page.window.Event('storage'), {key: storeKey}));
+    const focused = page.document.activeElement;
+    return [focused.className, focused.dataset.key];
+  };
+  page.$('dialog.order tbody .remove[data-key="K3"]').focus();
+  assert.deepEqual(redrawn(), ['remove', 'K3']);
+  page.$('dialog.order .copy').focus();
+  assert.deepEqual(redrawn(), ['copy', undefined]);
   // A line removed: the focus goes to the first line's "remove", the close button after the last.
   const removed = [];
   for (const which of [1, 0, 0]) {
@@ -231,6 +248,7 @@ test('an item\'s stepper follows the panel, and keeps what the user types into i
   onPage.value = '4';
   typeInto(page, page.$('dialog.order tbody .amount'), '7');
   assert.equal(onPage.value, '4');
+  assert.equal(page.document.activeElement, onPage);
   page.$('dialog.order .close').focus();
   typeInto(page, page.$('dialog.order tbody .amount'), '6');
   assert.equal(onPage.value, '6');
@@ -286,20 +304,39 @@ test('"print" prints the panel alone and brings it back', () => {
   page.window.dispatchEvent(new page.window.Event('afterprint'));
   assert.deepEqual([root.className, dialog.open, dialog.modal], ['', true, true]);
   assert.equal(page.document.activeElement, page.$('dialog.order .print'));
+  page.$('dialog.order .close').focus(); // printed again from the browser's menu: the panel stays
   page.window.dispatchEvent(new page.window.Event('afterprint'));
-  assert.equal(page.printed, 1);
+  assert.deepEqual([page.printed, page.document.activeElement.className], [1, 'close']);
 });
 
-test('the panel\'s table is described for those who hear the page', () => {
+// What those who hear the page are told of the order list's controls.
+test('the order list\'s controls are named for those who hear the page', () => {
   const page = open({stored: stored([['K1', 1]])});
   page.answerIndex(index);
   page.click('#order-open');
+  const named = [
+    ['#catalog .qty', 'role', 'group'], ['#catalog .qty', 'aria-label', 'כמות להזמנה: כיסא (K1)'],
+    ['#catalog .qty .less', 'aria-label', 'הפחתת הכמות'], ['#catalog .qty .more', 'aria-label', 'הוספה לכמות'],
+    ['#catalog .qty .amount', 'aria-label', 'כמות'], ['#catalog .qty .amount', 'inputmode', 'numeric'],
+    ['#catalog .qty .less', 'type', 'button'], ['dialog.order', 'aria-labelledby', 'order-heading'],
+    ['dialog.order tbody .amount', 'aria-label', 'כמות: כיסא'], ['dialog.order .order-status', 'role', 'status'],
+  ];
+  assert.deepEqual(named.map(([selector, name]) => page.$(selector).getAttribute(name)), named.map(row => row[2]));
+  const texts = ['#catalog .qty .less', '#catalog .qty .more', '#catalog .qty .remove', 'dialog.order h2',
+                 'dialog.order .close', 'dialog.order .copy', 'dialog.order .print', 'dialog.order caption'];
+  assert.deepEqual(texts.map(selector => page.text(selector)),
+                   ['−', '+', 'הסרה מההזמנה', 'ההזמנה שלי', 'סגירה', 'העתקה', 'הדפסה', 'פריטי ההזמנה']);
+  assert.deepEqual(['#catalog .qty .remove .vh', 'dialog.order caption', 'dialog.order thead th:last-child span']
+    .map(selector => page.$(selector).className), ['vh', 'vh', 'vh']);
   assert.deepEqual(plain(page.$$('dialog.order thead th').map(cell => [cell.textContent, cell.scope, cell.className])),
                    [['פריט', 'col', ''], ['כמות', 'col', ''], ['מחיר ליחידה', 'col', 'num'], ['סה"כ', 'col', 'num'],
                     ['הסרה', 'col', '']]);
-  assert.deepEqual([page.text('caption'), page.$('tfoot th').colSpan, page.$('tfoot td').colSpan], ['פריטי ההזמנה', 3, 2]);
+  assert.deepEqual([page.$('tfoot th').textContent, page.$('tfoot th').scope, page.$('tfoot th').colSpan,
+                    page.$('tfoot td').colSpan], ['סה"כ', 'row', 3, 2]);
+  assert.deepEqual(page.$$('dialog.order tbody td').map(cell => cell.className), ['name', '', 'num', 'num', '']);
+  assert.equal(page.$('dialog.order tbody .name .key').textContent, 'K1');
   const box = page.$('dialog.order tbody .amount');
-  assert.deepEqual([box.type, box.min, box.max, box.step, box.getAttribute('aria-label')], ['number', '0', '999', '1', 'כמות: כיסא']);
+  assert.deepEqual([box.type, box.min, box.max, box.step], ['number', '0', '999', '1']);
 });
 
 test('a page without the order button or the site\'s script is left as it is', () => {

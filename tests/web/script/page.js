@@ -25,15 +25,16 @@ function article([key, name], orders) {
 // title, group, decimal) the site takes orders. `stored`: localStorage before the scripts run;
 // `clipboard`: navigator.clipboard's writeText answers 'yes' or 'no' (none: no such interface);
 // `secure`: window.isSecureContext; `copies`: what execCommand('copy') answers (true, false,
-// 'throws'); `siteAddress`: the og:url meta. `bare`: the page lacks the search's elements.
+// 'throws'); `siteAddress`: the og:url meta; `searchText`: what the search box holds as the page
+// opens. `bare`: the page lacks the search's elements.
 function openPage(options = {}) {
   const {items = [['K1', 'כיסא']], order = null, url = 'https://shop.example/c/index.html', stored = {},
-         clipboard = null, secure = true, copies = true, siteAddress = null, bare = false} = options;
+         clipboard = null, secure = true, copies = true, siteAddress = null, searchText = '', bare = false} = options;
   const data = order ? Object.entries(order).map(([name, value]) => ' data-' + name + '="' + value + '"').join('') : '';
   const html = '<!DOCTYPE html><html lang="he" dir="rtl"><head>' +
     (siteAddress ? '<meta property="og:url" content="' + siteAddress + '">' : '') + '</head><body>' +
     '<main id="main" data-index="search-index.js?v=1"><div class="bar">' +
-    (bare ? '' : '<input type="search" id="search">') +
+    (bare ? '' : '<input type="search" id="search" value="' + searchText + '">') +
     (order ? '<button type="button" id="order-open"' + data + '>הזמנה (<span class="count">0</span>)</button>' : '') +
     '</div><nav class="sections"></nav><p id="found" hidden></p><div id="results" hidden></div>' +
     '<div id="catalog">' + items.map(item => article(item, !!order)).join('') + '</div></main></body></html>';

@@ -71,7 +71,7 @@ test('the search index is loaded once, on the first use, and again after a failu
   assert.equal(page.indexLoads(), 0);
   page.$('#search').dispatchEvent(new page.window.Event('focus'));
   page.type('k');
-  page.type('k1');
+  page.type('d');
   assert.equal(page.indexLoads(), 1);
   page.answerIndex(null);
   assert.equal(page.text('#found'), 'לא נמצאו פריטים');
@@ -107,7 +107,7 @@ test('the enter key puts the keyboard away and does not search', () => {
 });
 
 test('an anchor keeps ASCII letters, digits, "-" and "."; every other byte is "_" and two hex digits', () => {
-  const anchors = [['AZaz09-.', 'p-AZaz09-.'], ['א 1', 'p-_D7_90_201'], ['a_b/c', 'p-a_5Fb_2Fc'], ['\t\n', 'p-_09_0A'],
+  const anchors = [['AZaz09-.', 'p-AZaz09-.'], ['א 1', 'p-_D7_90_201'], ['a_b/c', 'p-a_5Fb_2Fc'], ['\t\n\x10', 'p-_09_0A_10'],
                    ['€', 'p-_E2_82_AC']];
   const {anchorOf, pageFile} = openPage().window.zorbinSite;
   for (const [key, anchor] of anchors) assert.equal(anchorOf(key), anchor);
@@ -135,13 +135,15 @@ test('"link" copies the item\'s address and says so', async () => {
     page.$('a.share .vh').dispatchEvent(event);
     await page.settle();
     const text = copied || here;
-    const tried = page.copied.map(copy => [copy.text, copy.parent.id, copy.readOnly, copy.className, copy.selected]);
-    assert.deepEqual(tried, by.includes('command') ? [[text, 'main', true, 'vh', text.length]] : [], name);
+    const tried = page.copied.map(copy => [copy.command, copy.text, copy.parent.id, copy.readOnly, copy.className,
+                                           copy.selected]);
+    assert.deepEqual(tried, by.includes('command') ? [['copy', text, 'main', true, 'vh', text.length]] : [], name);
     assert.deepEqual(page.written, by.includes('clipboard') ? [text] : [], name);
     assert.ok(event.defaultPrevented, name);
     assert.equal(page.$$('textarea').length, 0, name);
     assert.equal(page.text('.note'), copied ? 'הקישור לפריט הועתק' : 'הקישור לפריט בשורת הכתובת', name);
     assert.equal(page.window.location.hash, copied ? new URL(options.url || here).hash.replace('#p-K1', '') : '#p-K1', name);
+    assert.equal(page.$('.note').getAttribute('role'), 'status');
   }
 });
 
@@ -187,6 +189,7 @@ test('an item that moved is followed to its page', () => {
     ['page-2.html#p-K9', null, 1, 0],
     ['page-2.html#p-K1', [{key: 'K1', page: 3}], 0, 0],
     ['page-2.html#top', [], 0, 0],
+    ['page-2.html#top-p-K9', [], 0, 0],
     ['page-2.html#p-%E0%A4%A', [], 0, 0],
     ['page-2.html', [], 0, 0],
   ];
@@ -196,6 +199,13 @@ test('an item that moved is followed to its page', () => {
     if (loads) page.answerIndex(entries);
     assert.equal(page.navigations.length, navigations, address);
   }
+});
+
+test('a search left in the box (the page came back from the history) is made at once', () => {
+  const page = openPage({searchText: 'lamp'});
+  assert.deepEqual([page.text('#found'), page.$('#catalog').hidden, page.indexLoads()], ['טוען…', true, 1]);
+  page.answerIndex([lamp]);
+  assert.equal(page.text('#found'), 'נמצא פריט אחד');
 });
 
 test('a page without the search\'s elements is left as it is', () => {
