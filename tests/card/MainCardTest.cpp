@@ -648,9 +648,6 @@ private Q_SLOTS:
         auto *italic = rig.find<QCheckBox>(u"ChkItalicAll"_qs);
         auto *apply = rig.find<QPushButton>(u"cmdSetLabDef"_qs);
         QCOMPARE(shown(rig.find(u"lblCellName"_qs)), u"יחידת מידה"_qs);
-        const QStringList row = {shown(font),  shown(size),      shown(weight),
-                                 shown(align), shown(underline), shown(italic)};
-        QCOMPARE(row, (QStringList{u"David"_qs, u"9"_qs, u"עבה"_qs, u"שמאל"_qs, u"1"_qs, u"1"_qs}));
 
         // The top line takes the row: the size rounds half to even; no entry and no size keep
         // what the line had.

@@ -360,22 +360,15 @@ private Q_SLOTS:
         QCOMPARE(runCli(commandLine, DemoScratch()).exitCode, exitCode);
     }
 
-    // Without a publishing address the update writes the web catalog and the PDF and says it
-    // published nothing; a catalog without items (3) writes nothing, and the last one stays.
-    void updateWithoutPublishingOrItems()
+    // An update of a catalog without items (3) writes nothing: the last one stays (what it says:
+    // the transcript's table).
+    void updateWithoutItemsKeepsTheLastCatalog()
     {
         DemoScratch demo;
-        const Run written = runCli(u"update --settings SETTINGS"_qs, demo);
-        QCOMPARE(written.exitCode, 0);
-        QCOMPARE(written.out, demo.out(u"site/index.html"_qs) + u'\n' + demo.out(u"zorbin.pdf"_qs) + u'\n');
-        QVERIFY(written.err.contains(u"לא הוגדרה כתובת לפרסום (בקבוצה \"פרסום\" בלשונית \"כותרות לעמוד\"): "
-                                     u"הקטלוג נכתב ולא פורסם.\nהעדכון הסתיים.\n"_qs));
+        QCOMPARE(runCli(u"update --settings SETTINGS"_qs, demo).exitCode, 0);
         const QByteArray page = readFile(demo.out(u"site/index.html"_qs));
         setStored(demo, u"UseItemKey=1;FromItem=ZZZ;ToItem=ZZZZ"_qs);
-        const Run empty = runCli(u"update --settings SETTINGS"_qs, demo);
-        QCOMPARE(empty.exitCode, 3);
-        QCOMPARE(empty.out, QString());
-        QVERIFY(empty.err.contains(u"הקטלוג ריק: אין בקטלוג פריטים"_qs));
+        QCOMPARE(runCli(u"update --settings SETTINGS"_qs, demo).exitCode, 3);
         QCOMPARE(readFile(demo.out(u"site/index.html"_qs)), page);
     }
 
@@ -423,8 +416,8 @@ private Q_SLOTS:
     }
 
     // Stored numbers are read as the pages have always read them: a band that is no number is left
-    // out, a band of 100 is the whole height, a picture box of 0 gives no size attributes; only a
-    // grid that cannot be made is refused, told as a fault on standard error with the field's name.
+    // out, a band of 100 is the whole height, a picture box of 0 gives no size attributes (a grid
+    // that cannot be made is refused: the transcript's table).
     void catalogReadsStoredNumbersAsThePagesDo()
     {
         DemoScratch demo;
@@ -436,12 +429,6 @@ private Q_SLOTS:
         QVERIFY(page.contains(QRegularExpression(u"<td colspan=\\d+ height='100%'>"_qs)));
         QVERIFY(page.contains(u"<img src="_qs));
         QVERIFY(!page.contains(QRegularExpression(u"<img [^>]* height=\\d"_qs)));
-
-        setStored(demo, u"Rows=abc"_qs);
-        const Run refused = runCli(u"catalog --settings SETTINGS"_qs, demo);
-        QCOMPARE(refused.exitCode, 1);
-        QVERIFY2(refused.err.contains(u"תקלה: "_qs) && refused.err.contains(u"\"שורות\""_qs),
-                 qPrintable(refused.err));
     }
 
     // One item shows one price in every output: the demo's first item, 417.89 on price list 2,

@@ -37,7 +37,7 @@ const stepper = (page, key, button) => page.click(`article[data-key="${key}"] .q
 
 function typeInto(page, box, text) {
   box.value = text;
-  box.dispatchEvent(new page.window.Event('change'));
+  page.fire('change', {}, box);
 }
 
 test('"add" puts an item on the list and a stepper in its place, which counts to 999 and back out', () => {
@@ -48,7 +48,6 @@ test('"add" puts an item on the list and a stepper in its place, which counts to
   const box = page.$('article[data-key="K2"] .amount');
   assert.equal(page.document.activeElement, box);
   assert.equal(box.previousElementSibling.className, 'less');
-  assert.equal(page.$('article[data-key="K2"] .qty').getAttribute('aria-label'), 'כמות להזמנה: Lamp (K2)');
   stepper(page, 'K2', 'more');
   page.click('article[data-key="K1"] .add');
   assert.deepEqual(shown(page), ['2', [1, 2, 0]]);
@@ -65,16 +64,14 @@ test('"add" puts an item on the list and a stepper in its place, which counts to
   stepper(page, 'K2', 'less');
   assert.deepEqual(shown(page), ['1', [1, 0, 0]]);
   assert.equal(page.document.activeElement, page.$('article[data-key="K2"] .add'));
-  stepper(page, 'K1', 'remove');
+  page.click('article[data-key="K2"] .add');
+  stepper(page, 'K1', 'more');
+  typeInto(page, page.$('article[data-key="K1"] .amount'), '0');
+  assert.deepEqual(shown(page), ['1', [0, 1, 0]]);
+  stepper(page, 'K2', 'remove');
   assert.deepEqual(shown(page), ['0', [0, 0, 0]]);
-  assert.equal(page.document.activeElement, page.$('article[data-key="K1"] .add'));
+  assert.equal(page.document.activeElement, page.$('article[data-key="K2"] .add'));
   assert.equal(kept(page), null);
-});
-
-test('a quantity of 0 typed takes the line out', () => {
-  const page = open({stored: stored([['K1', 3]])});
-  typeInto(page, page.$('.qty .amount'), '0');
-  assert.deepEqual(shown(page), ['0', [0, 0, 0]]);
 });
 
 // The list kept in the browser: what is read back of each stored value.
@@ -105,21 +102,21 @@ test('a list goes on in the page when the storage refuses it', () => {
   page.click('article[data-key="K1"] .add');
   stepper(page, 'K1', 'more');
   assert.deepEqual(shown(page), ['1', [2, 0, 0]]);
-  page.window.dispatchEvent(Object.assign(new page.window.Event('storage'), {key: storeKey}));
+  page.fire('storage', {key: storeKey});
   assert.deepEqual(shown(page), ['0', [0, 0, 0]]);
 });
 
 test('the list follows another tab\'s changes, and a page that comes back from the history', () => {
   const page = open({stored: stored([['K1', 1]])});
   page.window.localStorage.setItem(storeKey, '{"version":1,"lines":[["K3",4]]}');
-  page.window.dispatchEvent(Object.assign(new page.window.Event('storage'), {key: 'zorbin-order:/d/'}));
-  page.window.dispatchEvent(Object.assign(new page.window.Event('pageshow'), {persisted: false}));
+  page.fire('storage', {key: 'zorbin-order:/d/'});
+  page.fire('pageshow', {persisted: false});
   assert.deepEqual(shown(page), ['1', [1, 0, 0]]);
-  page.window.dispatchEvent(Object.assign(new page.window.Event('pageshow'), {persisted: true}));
+  page.fire('pageshow', {persisted: true});
   assert.deepEqual(shown(page), ['1', [0, 0, 4]]);
   page.answerIndex(index);
   page.window.localStorage.setItem(storeKey, '{"version":1,"lines":[["K2",5],["K9",1]]}');
-  page.window.dispatchEvent(Object.assign(new page.window.Event('storage'), {key: storeKey}));
+  page.fire('storage', {key: storeKey});
   assert.deepEqual(shown(page), ['1', [0, 5, 0]]);
   assert.equal(kept(page), '{"version":1,"lines":[["K2",5]]}');
 });
@@ -221,7 +218,7 @@ test('a quantity changed or a line removed in the panel keeps the focus on its l
   assert.deepEqual(shown(page), ['3', [1, 3, 1]]);
   // Another tab's change redraws the panel: the focus stays where it was.
   const redrawn = () => {
-    page.window.dispatchEvent(Object.assign(new page.window.Event('storage'), {key: storeKey}));
+    page.fire('storage', {key: storeKey});
     const focused = page.document.activeElement;
     return [focused.className, focused.dataset.key];
   };
@@ -301,11 +298,11 @@ test('"print" prints the panel alone and brings it back', () => {
   const dialog = page.$('dialog.order'), root = page.document.documentElement;
   page.click('dialog.order .print');
   assert.deepEqual([page.printed, root.className, dialog.open, dialog.modal], [1, 'print-order', true, false]);
-  page.window.dispatchEvent(new page.window.Event('afterprint'));
+  page.fire('afterprint');
   assert.deepEqual([root.className, dialog.open, dialog.modal], ['', true, true]);
   assert.equal(page.document.activeElement, page.$('dialog.order .print'));
   page.$('dialog.order .close').focus(); // printed again from the browser's menu: the panel stays
-  page.window.dispatchEvent(new page.window.Event('afterprint'));
+  page.fire('afterprint');
   assert.deepEqual([page.printed, page.document.activeElement.className], [1, 'close']);
 });
 

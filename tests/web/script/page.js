@@ -124,6 +124,10 @@ function helpers(page) {
       target.focus();
       target.click();
     },
+    // An event of `type` on `target` (the window unless given) with `fields` set on it.
+    fire(type, fields = {}, target = window) {
+      target.dispatchEvent(Object.assign(new window.Event(type), fields));
+    },
     // Moves the page's clock on, running what fell due.
     tick(milliseconds) {
       page.now += milliseconds;

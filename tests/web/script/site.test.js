@@ -69,7 +69,7 @@ test('while the user searches the catalog gives way to the results, and comes ba
 test('the search index is loaded once, on the first use, and again after a failure', () => {
   const page = openPage();
   assert.equal(page.indexLoads(), 0);
-  page.$('#search').dispatchEvent(new page.window.Event('focus'));
+  page.fire('focus', {}, page.$('#search'));
   page.type('k');
   page.type('d');
   assert.equal(page.indexLoads(), 1);
