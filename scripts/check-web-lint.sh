@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the web catalog's script and style files (src/web/assets) and the scripts' tests
 # (tests/web/script) with the linters web developers use: ESLint with its recommended rules and
-# the browser's globals (Node.js's for the tests), Stylelint with its standard configuration (scripts/web-lint/ holds both configurations and the pinned versions).
-# The npm packages go into .web-lint/ (not part of the repository), installed on the first run.
+# the browser's globals (Node.js's for the tests), Stylelint with its standard configuration
+# (scripts/web-lint/ holds both configurations and the pinned versions). The npm packages go into
+# .web-lint/ (not part of the repository), installed on the first run.
 #
 # Usage: scripts/check-web-lint.sh
 # Needs Node.js 18.18 or later with npm (Debian 12's nodejs and npm will do).
