@@ -2,7 +2,8 @@
 // (inspect-catalog.html, inspect-site.html) reads what the browser shows and reports it.
 #include "output/CatalogPages.h"
 #include "output/FileNaming.h"
-#include "platform/ValueFormat.h"
+#include "testutil/CaseTable.h"
+#include "testutil/LineFormats.h"
 #include "testutil/OutputContext.h"
 #include "testutil/TestFiles.h"
 #include "testutil/WorkDatabaseFixture.h"
@@ -102,55 +103,6 @@ int shownPictures(const QJsonObject &page)
     return shown;
 }
 
-// An amount as the order list shows it: as the pages write amounts, and the currency after it.
-QString money(qint64 cents, const QString &coin)
-{
-    const QString amount = formatAmount(double(cents) / 100, Separators::ofSystem());
-    return coin.isEmpty() ? amount : amount + u' ' + coin;
-}
-
-// What the order panel and its message should say of `items` (as the page shows them: key, name,
-// price, coin) in the quantities given: a row per line (name and key, quantity, unit price, line
-// total), and the message's lines.
-std::pair<QJsonArray, QStringList> expectedOrder(const QList<std::pair<QJsonObject, int>> &lines)
-{
-    QJsonArray rows;
-    QStringList message{u"הזמנה: קטלוג לדוגמה"_s};
-    QList<std::pair<QString, qint64>> totals; // by currency, in the order met
-    bool unpriced = false;
-    for (const auto &[item, quantity] : lines) {
-        const QString key = item[u"key"_s].toString(), name = item[u"name"_s].toString();
-        const QString coin = item[u"coin"_s].toString();
-        const qint64 cents = item[u"price"_s].toString().remove(QRegularExpression(u"[^0-9]"_s)).toLongLong();
-        const QString unit = cents > 0 ? money(cents, coin) : QString();
-        const QString total = cents > 0 ? money(cents * quantity, coin) : QString();
-        rows.append(QJsonArray{name + key, QString::number(quantity), unit, total});
-        message << u"%1 × %2 (%3)"_s.arg(quantity).arg(name, key) +
-                       (cents > 0 ? u" - "_s + total : QString());
-        unpriced = unpriced || cents <= 0;
-        if (cents <= 0)
-            continue;
-        auto sum = std::find_if(totals.begin(), totals.end(), [&](const auto &t) { return t.first == coin; });
-        if (sum == totals.end())
-            totals.append({coin, cents * quantity});
-        else
-            sum->second += cents * quantity;
-    }
-    QStringList sums;
-    for (const auto &[coin, cents] : totals)
-        sums << money(cents, coin);
-    const QString total =
-        sums.isEmpty() ? u"ללא מחיר"_s
-                       : sums.join(u" + "_s) + (unpriced ? u" (לא כולל פריטים ללא מחיר)"_s : QString());
-    message << u"סה\"כ: "_s + total;
-    rows.append(total);
-    for (QString &line : message) {
-        if (hasHebrew(line))
-            line.prepend(QChar(0x200F));
-    }
-    return {rows, message};
-}
-
 } // namespace
 
 class BrowserTest : public QObject
@@ -161,6 +113,14 @@ class BrowserTest : public QObject
     const QSettings m_demo{test::demoFolder() + u"/demo-settings.ini"_s, QSettings::IniFormat};
     QString m_catalog, m_site; // the first pages of the demo's catalog and web catalog
     QString m_orderSite;       // the first page of the demo's web catalog with orders
+    QJsonObject m_order;       // what inspect-order.html found there, once asked
+
+    const QJsonObject &orderFindings()
+    {
+        if (m_order.isEmpty())
+            m_order = inspect(u"inspect-order.html"_s, m_orderSite, m_work.path());
+        return m_order;
+    }
 
 private Q_SLOTS:
     // The demo's catalog and web catalog, written through the command line.
@@ -182,6 +142,19 @@ private Q_SLOTS:
                          "[Params]\nOrderPhone=050-1234567\nOrderEmail=orders@example.com\n"
                          "SiteAddress=https://shop.example/catalog\nSiteDescription=Chairs & tables\n");
         test::writeFile(m_work.filePath(u"order-settings.ini"_s), settings);
+        {
+            // The lines of the formats' table (LineFormats.h) show the key.
+            QSettings formats(m_work.filePath(u"order-settings.ini"_s), QSettings::IniFormat);
+            for (const test::LineFormat &row : test::LineFormats) {
+                const CellFormat &f = row.format;
+                const std::pair<const char *, int> bytes[] = {
+                    {"Font", f.font},     {"Size", f.size},   {"Weight", f.weight}, {"UL", f.underline},
+                    {"Italic", f.italic}, {"Align", f.align}, {"LineTag", 1}}; // the key
+                for (const auto &[key, value] : bytes)
+                    formats.setValue(u"Params/%1%2"_s.arg(QLatin1String(key)).arg(row.line),
+                                     QString::number(value));
+            }
+        }
         m_orderSite = cli({u"web"_s, u"--settings"_s, m_work.filePath(u"order-settings.ini"_s), u"--out"_s,
                            m_work.filePath(u"order-site"_s)});
         QCOMPARE(m_orderSite, m_work.filePath(u"order-site/index.html"_s));
@@ -254,6 +227,9 @@ private Q_SLOTS:
         const QJsonObject last = findings[u"lastSection"_s].toObject();
         QVERIFY(last[u"location"_s].toString().endsWith(links.last()[u"href"_s].toString()));
         QCOMPARE(last[u"heading"_s].toString(), links.last()[u"text"_s].toString());
+        // An item's address on a page that does not hold it leads to the page that does.
+        QCOMPARE(fileOf(findings[u"followed"_s]) + u'#' + QUrl(findings[u"followed"_s].toString()).fragment(),
+                 m_site + u'#' + findings[u"firstItem"_s].toString());
         QCOMPARE(findings[u"console"_s].toArray(), QJsonArray());
         QCOMPARE(findings[u"orderControls"_s].toInt(), 0); // neither an order phone nor an e-mail
         QCOMPARE(findings[u"description"_s].toString(), u"קטלוג לדוגמה - בית וגן בע\"מ"_s);
@@ -262,10 +238,12 @@ private Q_SLOTS:
         QCOMPARE(findings[u"styleRules"_s].toInt(), int(style.count(u'}')));
     }
 
-    // An order from two pages, kept over a reload, changed in the panel, sent by WhatsApp and e-mail.
+    // An order from two pages in the browser's own storage, kept over a reload, changed in the
+    // modal panel, which shows the prices as the pages do and sends to the settings' phone and
+    // address (the panel's texts and messages: tests/web/script/order.test.js).
     void orderFromTwoPages()
     {
-        const QJsonObject findings = inspect(u"inspect-order.html"_s, m_orderSite, m_work.path());
+        const QJsonObject &findings = orderFindings();
         QVERIFY2(!findings.contains(u"error"_s), qPrintable(findings[u"error"_s].toString()));
         QCOMPARE(findings[u"afterGarbage"_s].toObject(),
                  (QJsonObject{{u"count"_s, u"0"_s}, {u"stored"_s, {}}}));
@@ -274,33 +252,42 @@ private Q_SLOTS:
         QVERIFY(findings[u"panelOpen"_s].toBool());
         const QJsonArray items = findings[u"items"_s].toArray();
         QCOMPARE(items.size(), 3);
-        const auto [rowsBefore, messageBefore] =
-            expectedOrder({{items[0].toObject(), 1}, {items[1].toObject(), 1}, {items[2].toObject(), 1}});
         const QJsonObject before = findings[u"before"_s].toObject();
         QCOMPARE(before[u"count"_s].toString(), u"3"_s);
-        QCOMPARE(before[u"rows"_s].toArray() + before[u"total"_s], rowsBefore);
-        const auto [rowsAfter, message] = expectedOrder({{items[0].toObject(), 3}, {items[2].toObject(), 1}});
+        for (int i = 0; i < 3; ++i) {
+            const QString price = items[i][u"price"_s].toString() + u' ' + items[i][u"coin"_s].toString();
+            QCOMPARE(before[u"rows"_s][i].toArray(),
+                     (QJsonArray{items[i][u"name"_s].toString() + items[i][u"key"_s].toString(), u"1"_s,
+                                 price, price}));
+        }
         const QJsonObject after = findings[u"after"_s].toObject();
         QCOMPARE(after[u"count"_s].toString(), u"2"_s);
-        QCOMPARE(after[u"rows"_s].toArray() + after[u"total"_s], rowsAfter);
         QCOMPARE(after[u"stored"_s][u"lines"_s].toArray(),
                  (QJsonArray{QJsonArray{items[0][u"key"_s], 3}, QJsonArray{items[2][u"key"_s], 1}}));
         QCOMPARE(findings[u"afterZero"_s].toString(), u"1"_s); // a quantity of 0 takes the line out
-        // The last line removed: the panel says it is empty and offers nothing to send.
         QCOMPARE(
             findings[u"emptied"_s].toObject(),
             (QJsonObject{{u"count"_s, u"0"_s}, {u"empty"_s, false}, {u"table"_s, true}, {u"send"_s, true}}));
-        const auto decoded = [](const QString &text) { return QUrl::fromPercentEncoding(text.toLatin1()); };
-        const QString whatsApp = after[u"whatsApp"_s].toString(),
-                      prefix = u"https://wa.me/972501234567?text="_s;
-        QVERIFY2(whatsApp.startsWith(prefix), qPrintable(whatsApp));
-        QCOMPARE(decoded(whatsApp.mid(prefix.size())), message.join(u'\n'));
-        const QRegularExpression mail(u"^mailto:orders@example\\.com\\?subject=([^&]*)&body=([^&]*)$"_s);
-        const auto parts = mail.match(after[u"mail"_s].toString());
-        QVERIFY2(parts.hasMatch(), qPrintable(after[u"mail"_s].toString()));
-        QCOMPARE(decoded(parts.captured(1)), u"הזמנה: קטלוג לדוגמה"_s);
-        QCOMPARE(decoded(parts.captured(2)), message.join(u"\r\n"_s));
+        QVERIFY(after[u"whatsApp"_s].toString().startsWith(u"https://wa.me/972501234567?text="_s));
+        QVERIFY(after[u"mail"_s].toString().startsWith(u"mailto:orders@example.com?subject="_s));
         QCOMPARE(findings[u"console"_s].toArray(), QJsonArray());
+    }
+
+    // Each format a line can take (LineFormats.h) as the browser computes the web catalog's style
+    // of the line: the face first in its list, the size in pixels, the weight (bolder than the
+    // item's normal text), the slant, the underline and the alignment.
+    void lineFormatsAsTheBrowserComputesThem_data() { test::addCaseRows(test::LineFormats); }
+    void lineFormatsAsTheBrowserComputesThem()
+    {
+        const auto &row = test::fetchCase(test::LineFormats);
+        const QJsonArray style = orderFindings()[u"lineStyles"_s][u"L%1"_s.arg(row.line)].toArray();
+        QVERIFY2(style.size() == 6, qPrintable(orderFindings()[u"error"_s].toString()));
+        QCOMPARE(style[0].toString().section(u',', 0, 0).remove(u'"'), QLatin1String(row.face));
+        QCOMPARE(style[1].toString(), u"%1px"_s.arg(row.format.size * 96.0 / 72, 0, 'g', 6));
+        QCOMPARE(style[2].toString(), QLatin1String(row.weight) == "normal"_L1 ? u"400"_s : u"700"_s);
+        QCOMPARE(style[3].toString(), row.italic ? u"italic"_s : u"normal"_s);
+        QCOMPARE(style[4].toString(), row.underline ? u"underline"_s : u"none"_s);
+        QCOMPARE(style[5].toString(), QLatin1String(row.align));
     }
 
     // Pictures in a folder and under names with quotes, '#', '%', '&' and Hebrew all show.

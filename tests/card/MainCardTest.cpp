@@ -17,6 +17,7 @@
 #include "platform/FileSystem.h"
 #include "testutil/CaseTable.h"
 #include "testutil/DemoScratch.h"
+#include "testutil/LineFormats.h"
 #include "testutil/MemorySettingsStore.h"
 #include "testutil/Pictures.h"
 #include "testutil/RecordingScheduler.h"
@@ -578,6 +579,50 @@ private Q_SLOTS:
         QCOMPARE(format, (CellFormat{stored, stored, stored, stored, stored, stored}));
     }
 
+    // Each format a line can take (LineFormats.h), on the first, a middle and the last line: the
+    // format row is there to edit as soon as the line is clicked, shows the line's format (a list
+    // that has no entry for its byte shows none, a check value but 0 and 1 greys the box) and
+    // "apply" stores it back unchanged.
+    void formatRowShowsTheClickedLine_data() { addCaseRows(LineFormats); }
+    void formatRowShowsTheClickedLine()
+    {
+        const auto &row = fetchCase(LineFormats);
+        CardRig rig;
+        CellLine &line = rig.settings().lines[std::size_t(row.line)];
+        line.field = 1;
+        line.format = row.format;
+        rig.card->tabs()->setCurrentWidget(rig.card->pageSetupTab());
+        const QStringList names = {u"lblCellName"_qs,  u"CmbFontAll"_qs,  u"txtFontSizeAll"_qs,
+                                   u"CmbWeightAll"_qs, u"CmbAlignAll"_qs, u"ChkULAll"_qs,
+                                   u"ChkItalicAll"_qs, u"cmdSetLabDef"_qs};
+        const auto enabled = [&] {
+            QList<bool> states;
+            for (const QString &name : names)
+                states << rig.find(name)->isEnabled();
+            return states;
+        };
+        QCOMPARE(enabled(), (QList<bool>{false, true, true, true, true, true, true, false}));
+        QTest::mouseClick(rig.find(Slot.arg(row.line)), Qt::LeftButton);
+        QCOMPARE(enabled(), QList<bool>(names.size(), true));
+        const auto entry = [](std::uint8_t byte, const char *const(&entries)[3]) {
+            return byte < 3 ? QString::fromUtf8(entries[byte]) : QString();
+        };
+        const auto check = [](std::uint8_t byte) { return byte < 2 ? QString::number(byte) : u"greyed"_qs; };
+        const CellFormat &f = row.format;
+        QStringList shownRow;
+        for (const QString &name : names.mid(0, 7)) {
+            auto *box = qobject_cast<QCheckBox *>(rig.find(name));
+            shownRow << (box && box->checkState() == Qt::PartiallyChecked ? u"greyed"_qs
+                                                                          : shown(rig.find(name)));
+        }
+        QCOMPARE(shownRow, (QStringList{u"מפתח פריט"_qs, entry(f.font, {"Arial", "David", "Miriam"}),
+                                        QString::number(f.size), entry(f.weight, {"רגיל", "מודגש", "עבה"}),
+                                        entry(f.align, {"ימין", "מרכז", "שמאל"}), check(f.underline),
+                                        check(f.italic)}));
+        rig.find<QPushButton>(u"cmdSetLabDef"_qs)->click();
+        QCOMPARE(line.format, row.format);
+    }
+
     // Clicking a line loads its format into the format row; "apply" stores the row into that line
     // only. A stored value that a list does not have leaves that list as it was. Bringing the
     // page tab forward again, wherever it stands among the tabs, clears the selection, and
@@ -603,9 +648,6 @@ private Q_SLOTS:
         auto *italic = rig.find<QCheckBox>(u"ChkItalicAll"_qs);
         auto *apply = rig.find<QPushButton>(u"cmdSetLabDef"_qs);
         QCOMPARE(shown(rig.find(u"lblCellName"_qs)), u"יחידת מידה"_qs);
-        const QStringList row = {shown(font),  shown(size),      shown(weight),
-                                 shown(align), shown(underline), shown(italic)};
-        QCOMPARE(row, (QStringList{u"David"_qs, u"9"_qs, u"עבה"_qs, u"שמאל"_qs, u"1"_qs, u"1"_qs}));
 
         // The top line takes the row: the size rounds half to even; no entry and no size keep
         // what the line had.

@@ -1,5 +1,14 @@
-// zorbin-cli as a user runs it: each command on the demo database, and what it wrote or printed.
+// zorbin-cli as a user runs it: each command on the demo database, and what it wrote or printed;
+// and what every run tells the user, in the window and on the command line.
+#include "control/CatalogControl.h"
+#include "control/RunLock.h"
+#include "control/StandardStages.h"
+#include "platform/FileSystem.h"
+#include "testutil/CaseTable.h"
 #include "testutil/DemoScratch.h"
+#include "testutil/FaultyFileSystem.h"
+#include "testutil/RecordingStages.h"
+#include "testutil/RecordingUserPort.h"
 #include "testutil/TestFiles.h"
 
 #include <QDir>
@@ -8,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace zorbin;
 using namespace zorbin::test;
 
 namespace {
@@ -27,6 +37,8 @@ Run runCli(const QString &commandLine, const DemoScratch &demo)
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"TMPDIR"_qs, demo.folder.path());
+    environment.insert(u"XDG_RUNTIME_DIR"_qs, demo.folder.path());
+    environment.insert(u"XDG_DATA_HOME"_qs, demo.folder.path()); // the update's log
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(demo.folder.path());
     process.start(QStringLiteral(ZORBIN_CLI), arguments);
@@ -37,14 +49,11 @@ Run runCli(const QString &commandLine, const DemoScratch &demo)
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-// Stores "Key=value" options in the demo's settings file.
-void setStored(DemoScratch &demo, std::initializer_list<const char *> options)
+// Stores options, "Key=value" separated by ';', in the demo's settings file.
+void setStored(DemoScratch &demo, const QString &options)
 {
-    for (const char *option : options) {
-        const QString text = QString::fromUtf8(option);
-        demo.store->write(u"Zorbin"_qs, u"Params"_qs, text.section(QLatin1Char('='), 0, 0),
-                          text.section(QLatin1Char('='), 1));
-    }
+    for (const QString &option : options.split(u';', Qt::SkipEmptyParts))
+        demo.store->write(u"Zorbin"_qs, u"Params"_qs, option.section(u'=', 0, 0), option.section(u'=', 1));
     (void)demo.store->flush();
 }
 
@@ -65,6 +74,264 @@ QString shownText(const QString &command, const QString &first)
         text += command == u"web"_qs ? QString::fromUtf8(bytes) : fromWindows1255(bytes);
     }
     return text;
+}
+
+// What every run tells the user, ending by ending. Each row runs in the window's way (its button:
+// the question, then the run; the update as the schedule starts it) through the program's own
+// stages, a stage failing or stopped where the row says, and, where the command line can end
+// that way too, as `zorbin-cli COMMAND --settings FILE`. The transcript's lines: "? title:
+// question", "status: text", a message as "critical|information|exclamation title: text",
+// "shown FILE" (the browser), "bar N" (where the progress bar ends, when not at 0), "ended
+// ENDING" (the run's outcome): what the window shows; "printed LINE" and "exit N": the command
+// line's output and exit status. The command line prints statuses and messages as "text" and
+// "title: text" on standard error, and asks nothing. Marks: "@" the output folder, DEMO the
+// demo's folder, ASK and ASK-PUBLISH the runs' questions, COLLECTED (COLLECTING) the
+// collection's status lines (but the last), EMPTY the catalog without items, UPDATE N the
+// update's stage N, NOT PUBLISHED an update without a publishing address (expand()).
+const struct
+{
+    const char *name;
+    const char *command;    // the command line's words; the first names the window's button
+    const char *settings;   // options stored for the row, "Key=value" separated by ';'
+    const char *fault;      // what else happens: "no", "cancel" (the question's answer), "stop in
+                            // STAGE", "STAGE fails", "in use FILE", "no price table", "locked"
+                            // (another run holds the lock), "updated before", "site" (a web catalog
+                            // to publish), "host sends|stops|has it all|refuses|has an unknown key",
+                            // "no trust"
+    bool cli;               // the command line ends this way too
+    const char *transcript; // the lines, separated by '\n'
+} Transcripts[] = {
+    {"catalog: complete", "catalog", "", "", true,
+     "ASK\nCOLLECTED\nshown @/zoindex.htm\nended complete\nprinted @/zoindex.htm\nexit 0"},
+    {"catalog: no items", "catalog", "FromItem=X1;ToItem=X2", "", true,
+     "ASK\nCOLLECTED\nEMPTY\nended no items\nexit 3"},
+    {"catalog: an unreadable VAT rate", "catalog", "VatRate=17,5", "", true,
+     "ASK\nexclamation שים לב: שיעור המע\"מ השמור \"17,5\" אינו מספר מ-0 עד 100, ולכן המחירים כוללים מע\"מ של 18%. כדי לשנות זאת יש לתקן את השדה \"שיעור מע\"מ (%)\" בלשונית \"הגדרות נתונים\" ולשמור את ההגדרות.\nCOLLECTED\nshown @/zoindex.htm\nended complete\nprinted @/zoindex.htm\nexit 0"},
+    {"catalog: stopped while collecting", "catalog", "", "stop in runCollection", false,
+     "ASK\nCOLLECTED\nshown @/zoindex.htm\nended stopped"},
+    {"catalog: stopped while writing", "catalog", "", "stop in writeCatalogPages", false,
+     "ASK\nCOLLECTED\nshown @/zoindex.htm\nbar 556\nended stopped"},
+    {"catalog: no accounting database", "catalog", "ConnDataBase=missing.db", "", true,
+     "ASK\nstatus: מאתחל בסיס נתונים זמני\nstatus: סורק את רשימת הפריטים\ninformation תקלה: קובץ בסיס הנתונים \"DEMO/missing.db\" לא נמצא. יש לבדוק בחלון ההתחברות את התיקייה (שרת הנתונים) ואת שם הקובץ (בסיס נתונים).\nEMPTY\nended partial\nexit 1"},
+    {"catalog: a step fails", "catalog", "", "no price table", true,
+     "ASK\nCOLLECTING\ninformation תקלה: no such table: PriceListsLastDateWithSub\nshown @/zoindex.htm\nended partial\nprinted @/zoindex.htm\nexit 1"},
+    {"catalog: a list without a choice", "catalog", "UseExtraNote2=1;ExtraNote2=", "", true,
+     "ASK\nCOLLECTING\nstatus: סורק נתון נוסף 2\ncritical תקלה: סומן לאסוף נתון נוסף 2, אך לא נבחר ברשימה איזה. יש לבחור אותו בלשונית \"הגדרות נתונים\" או לבטל את הסימון.\nended failed\nexit 1"},
+    {"catalog: the collection cannot start", "catalog", "", "collection fails", false,
+     "ASK\ncritical תקלה: התקלה של השלב\nended failed"},
+    {"catalog: an unreadable grid", "catalog", "Rows=abc", "", true,
+     "ASK\ncritical תקלה: השדה \"שורות\" בלשונית \"הגדרת עמוד בקטלוג\" צריך להכיל מספר שלם מ-1 עד 32767: מספר התאים לאורך בעמוד הקטלוג.\nended failed\nexit 1"},
+    {"catalog: no output folder", "catalog", "PagingPath=/proc/zorbin/catalog", "", true,
+     "ASK\nCOLLECTED\ncritical תקלה: לא ניתן ליצור את המחיצה /proc/zorbin/catalog/: המחיצה שמעליה אינה קיימת.\nended failed\nexit 1"},
+    {"catalog: marked, none collected", "catalog --use-marked", "", "", true,
+     "ASK\ncritical תקלה: עדיין לא נאספו פריטים: יש ללחוץ על \"בחירת פריטים...\" או לבטל את הסימון של בחירת הפריטים, ואז לנסות שוב.\nended failed\nexit 1"},
+    {"catalog: an earlier page in use", "catalog", "", "in use @/zo000002.htm", false,
+     "ASK\nCOLLECTED\ncritical תקלה: The file @/zo000002.htm is in use by another program.\nended failed"},
+    {"catalog: the rows fail", "catalog", "", "rows fails", false,
+     "ASK\nCOLLECTED\ncritical תקלה: התקלה של השלב\nended failed"},
+    {"catalog: the pictures fail", "catalog", "", "pictures fails", false,
+     "ASK\nCOLLECTED\ncritical תקלה: התקלה של השלב\nended failed"},
+    {"catalog: the pages fail", "catalog", "", "pages fails", false,
+     "ASK\nCOLLECTED\ncritical תקלה: התקלה של השלב\nended failed"},
+    {"catalog: the stylesheet cannot be written", "catalog", "", "in use @/tarnik.css", false,
+     "ASK\nCOLLECTED\ncritical תקלה: The file @/tarnik.css is in use by another program.\nended failed"},
+    {"catalog: no browser", "catalog", "", "browser fails", false,
+     "ASK\nCOLLECTED\nshown @/zoindex.htm\ncritical תקלה: התקלה של השלב\nended failed"},
+    {"catalog: declined", "catalog", "", "no", false, "ASK\nended declined"},
+    {"list: complete", "list", "", "", true,
+     "COLLECTED\nshown @/zorbin3.htm\nended complete\nprinted @/zorbin3.htm\nexit 0"},
+    {"list: no items", "list", "FromItem=X1;ToItem=X2", "", true,
+     "COLLECTED\nshown @/zorbin3.htm\nended complete\nprinted @/zorbin3.htm\nexit 0"},
+    {"list: stopped", "list", "", "stop in writeItemList", false,
+     "COLLECTED\nshown @/zorbin3.htm\nended stopped"},
+    {"list: the page cannot be written", "list", "", "in use @/zorbin3.htm", false,
+     "COLLECTED\ncritical תקלה: The file @/zorbin3.htm is in use by another program.\nended failed"},
+    {"list: marked, none collected", "list --use-marked", "", "no", true,
+     "? שים לב: לסרוק מחדש את הפריטים?\ncritical תקלה: עדיין לא נאספו פריטים: יש ללחוץ על \"בחירת פריטים...\" או לבטל את הסימון של בחירת הפריטים, ואז לנסות שוב.\nended failed\nexit 1"},
+    {"list: declined", "list --use-marked", "", "cancel", false,
+     "? שים לב: לסרוק מחדש את הפריטים?\nended declined"},
+    {"pdf: complete", "pdf", "", "", true,
+     "ASK\nCOLLECTED\nshown @/zorbin.pdf\nended complete\nprinted @/zorbin.pdf\nexit 0"},
+    {"pdf: no items", "pdf", "FromItem=X1;ToItem=X2", "", true,
+     "ASK\nCOLLECTED\nEMPTY\nended no items\nexit 3"},
+    {"pdf: stopped", "pdf", "", "stop in writePdfCatalog", false, "ASK\nCOLLECTED\nbar 85\nended stopped"},
+    {"pdf: the file cannot be written", "pdf", "", "in use @/zorbin.pdf", false,
+     "ASK\nCOLLECTED\ncritical תקלה: The file @/zorbin.pdf is in use by another program.\nbar 847\nended failed"},
+    {"pdf: declined", "pdf", "", "no", false, "ASK\nended declined"},
+    {"web: complete", "web", "", "", true,
+     "ASK\nCOLLECTED\nshown @/site/index.html\nended complete\nprinted @/site/index.html\nexit 0"},
+    {"web: no items", "web", "FromItem=X1;ToItem=X2", "", true,
+     "ASK\nCOLLECTED\nEMPTY\nended no items\nexit 3"},
+    {"web: the feed leaves items out", "web", "SiteAddress=https://shop.example/;FromItem=H0287;ToItem=Z9999",
+     "", true,
+     "ASK\nCOLLECTED\ninformation קובץ המוצרים: קובץ המוצרים (feed.xml) נכתב בלי פריט אחד: מחיר שאינו גדול מ-0 או מטבע לא מוכר (ש\"ח, $, €).\nshown @/site/index.html\nended complete\nprinted @/site/index.html\nexit 0"},
+    {"web: an order phone refused", "web", "OrderPhone=abc", "", true,
+     "ASK\nCOLLECTED\ncritical תקלה: השדה \"טלפון להזמנות\" בלשונית \"כותרות לעמוד\" צריך להכיל מספר טלפון: מספר מקומי (050-1234567) או מספר עם קידומת מדינה (+972501234567), או להישאר ריק.\nended failed\nexit 1"},
+    {"web: stopped", "web", "", "stop in writeWebCatalog", false, "ASK\nCOLLECTED\nbar 417\nended stopped"},
+    {"web: the search index cannot be written", "web", "", "in use @/site/.zorbin-staging/search-index.js",
+     false,
+     "ASK\nCOLLECTED\ncritical תקלה: The file @/site/.zorbin-staging/search-index.js is in use by another program.\nbar 417\nended failed"},
+    {"web: declined", "web", "", "no", false, "ASK\nended declined"},
+    {"publish: complete", "publish", "", "host sends", false,
+     "ASK-PUBLISH\nstatus: הקטלוג פורסם: נשלחו 2 קבצים (1.3 MB) ונמחקו 1.\nended complete"},
+    {"publish: nothing to send", "publish", "", "host has it all", false,
+     "ASK-PUBLISH\nstatus: הקטלוג פורסם: נשלחו 0 קבצים (0.0 MB) ונמחקו 0.\nended complete"},
+    {"publish: stopped", "publish", "", "host stops", false,
+     "ASK-PUBLISH\nstatus: הפרסום נעצר אחרי 2 קבצים; הפרסום הבא ישלים את השאר.\nended stopped"},
+    {"publish: a dry run", "publish --dry-run", "", "host sends", false,
+     "status: בפרסום יישלחו 2 קבצים (1.3 MB) וימחקו 1.\nended complete"},
+    {"publish: no web catalog", "publish", "", "", true,
+     "ASK-PUBLISH\ncritical תקלה: אין קטלוג אינטרנט לפרסום בתיקייה @/site: יש להכין אותו קודם (\"הצג אתר\").\nended failed\nexit 1"},
+    {"publish: no such PDF", "publish --pdf @/missing.pdf", "", "site", true,
+     "critical תקלה: קובץ ה-PDF @/missing.pdf אינו קיים.\nended failed\nexit 1"},
+    {"publish: no address", "publish", "", "site", true,
+     "ASK-PUBLISH\ncritical תקלה: לא נקבעה כתובת לפרסום הקטלוג. ההגדרות נמצאות בקבוצה \"פרסום\" בלשונית \"כותרות לעמוד\".\nended failed\nexit 1"},
+    {"publish: the host refuses", "publish", "", "host refuses", false,
+     "ASK-PUBLISH\ncritical תקלה: השרת סירב לחיבור.\nended failed"},
+    {"publish: a key trusted", "publish", "", "host has an unknown key", false,
+     "ASK-PUBLISH\n? פרסום לאתר: מפתח לא מוכר SHA256:k\n\nהאם זו טביעת האצבע של השרת? אם כן, המפתח יירשם ב-known_hosts והפרסום ימשיך.\nstatus: הקטלוג פורסם: נשלחו 2 קבצים (1.3 MB) ונמחקו 1.\nended complete"},
+    {"publish: a key not trusted", "publish", "", "host has an unknown key, no trust", false,
+     "ASK-PUBLISH\n? פרסום לאתר: מפתח לא מוכר SHA256:k\n\nהאם זו טביעת האצבע של השרת? אם כן, המפתח יירשם ב-known_hosts והפרסום ימשיך.\nended failed"},
+    {"publish: declined", "publish", "", "no", false, "ASK-PUBLISH\nended declined"},
+    {"catalog: another run going on", "catalog", "", "locked", true,
+     "ASK\ncritical תקלה: הרצה אחרת כבר פועלת וכותבת לאותן תיקיות (עדכון אוטומטי, חלון אחר של התוכנה או שורת הפקודה). יש להמתין לסיומה ולנסות שוב.\nended failed\nexit 1"},
+    {"update: complete", "update", "PublishUrl=sftp://shop.example/site;PublishUser=shop", "host sends",
+     false,
+     "UPDATE 1\nCOLLECTED\nUPDATE 2\nUPDATE 3\nUPDATE 4\nstatus: הקטלוג פורסם: נשלחו 2 קבצים (1.3 MB) ונמחקו 1.\nstatus: העדכון הסתיים.\nended complete"},
+    {"update: no publishing address", "update", "", "", true,
+     "UPDATE 1\nCOLLECTED\nUPDATE 2\nUPDATE 3\nNOT PUBLISHED\nstatus: העדכון הסתיים.\nended complete\nprinted @/site/index.html\nprinted @/zorbin.pdf\nexit 0"},
+    {"update: nothing changed", "update", "", "updated before", true,
+     "UPDATE 1\nCOLLECTED\nstatus: לא השתנה דבר בנתונים ובהגדרות מאז העדכון האחרון: לא נכתב ולא נשלח דבר.\nended complete\nexit 0"},
+    {"update: no items", "update", "FromItem=X1;ToItem=X2", "", true,
+     "UPDATE 1\nCOLLECTED\nEMPTY\nended no items\nexit 3"},
+    {"update: a dry run",
+     "update --dry-run", "", "", true, "status: בדיקת עדכון, שלב 1 מתוך 4: איסוף הנתונים מהנהלת החשבונות\nCOLLECTED\nstatus: בדיקת עדכון, שלב 2 מתוך 4: כתיבת קטלוג האינטרנט\nstatus: בדיקת עדכון, שלב 3 מתוך 4: כתיבת קובץ ה-PDF\nNOT PUBLISHED\nstatus: בדיקת העדכון הסתיימה: לא נכתב ולא נשלח דבר.\nended complete\nexit 0"},
+    {"update: stopped", "update", "", "stop in writeWebCatalog", false,
+     "UPDATE 1\nCOLLECTED\nUPDATE 2\nstatus: העדכון נעצר לפני סופו; העדכון הבא ישלים אותו.\nbar 417\nended stopped"},
+    {"update: a collection step fails", "update", "", "no price table", true,
+     "UPDATE 1\nCOLLECTING\ninformation תקלה: no such table: PriceListsLastDateWithSub\nstatus: העדכון לא הושלם: איסוף הנתונים לא הושלם, ולכן לא נכתב ולא פורסם דבר.\nended failed\nexit 1"},
+    {"update: the web catalog cannot be written", "update", "",
+     "in use @/site/.zorbin-staging/search-index.js", false,
+     "UPDATE 1\nCOLLECTED\nUPDATE 2\ncritical תקלה: The file @/site/.zorbin-staging/search-index.js is in use by another program.\nUPDATE 3\nNOT PUBLISHED\nstatus: העדכון לא הושלם: קטלוג האינטרנט לא נכתב, ולכן גם לא פורסם.\nended failed"},
+    {"update: the PDF cannot be written", "update", "", "in use @/zorbin.pdf", false,
+     "UPDATE 1\nCOLLECTED\nUPDATE 2\nUPDATE 3\ncritical תקלה: The file @/zorbin.pdf is in use by another program.\nNOT PUBLISHED\nstatus: העדכון לא הושלם: קובץ ה-PDF לא נכתב.\nbar 847\nended failed"},
+    {"update: publishing fails", "update", "PublishUrl=sftp://shop.example/site;PublishUser=shop",
+     "host refuses", false,
+     "UPDATE 1\nCOLLECTED\nUPDATE 2\nUPDATE 3\nUPDATE 4\ncritical תקלה: השרת סירב לחיבור.\nstatus: העדכון לא הושלם: הפרסום לאתר נכשל.\nended failed"},
+    {"update: an unknown host key", "update", "PublishUrl=sftp://shop.example/site;PublishUser=shop",
+     "host has an unknown key", false,
+     "UPDATE 1\nCOLLECTED\nUPDATE 2\nUPDATE 3\nUPDATE 4\ncritical תקלה: מפתח לא מוכר SHA256:k\nstatus: העדכון לא הושלם: הפרסום לאתר נכשל.\nended failed"},
+    {"update: another run going on", "update", "", "locked", false,
+     "critical תקלה: הרצה אחרת כבר פועלת וכותבת לאותן תיקיות (עדכון אוטומטי, חלון אחר של התוכנה או שורת הפקודה). יש להמתין לסיומה ולנסות שוב.\nended failed"},
+};
+
+// The options every row starts from: six of the demo's items.
+const char *const SixItems = "UseItemKey=1;FromItem=00010;ToItem=00060";
+
+// A row's text with its marks replaced.
+QString expand(const QString &text, const DemoScratch &demo)
+{
+    static const QString collecting = u"status: מאתחל בסיס נתונים זמני\nstatus: סורק את רשימת הפריטים\n"
+                                      "status: סורק קודי מיון\nstatus: סורק מחירון ראשי"_qs;
+    const std::pair<QString, QString> marks[] = {
+        {u"ASK-PUBLISH"_qs, u"? פרסום לאתר: לפרסם את הקטלוג באתר?"_qs},
+        {u"ASK"_qs, u"? שאלה חשובה: להתחיל בהכנת הקטלוג?"_qs},
+        {u"COLLECTED"_qs, collecting + u"\nstatus: סריקת הנתונים הסתיימה"_qs},
+        {u"COLLECTING"_qs, collecting},
+        {u"UPDATE 1"_qs, u"status: עדכון, שלב 1 מתוך 4: איסוף הנתונים מהנהלת החשבונות"_qs},
+        {u"UPDATE 2"_qs, u"status: עדכון, שלב 2 מתוך 4: כתיבת קטלוג האינטרנט"_qs},
+        {u"UPDATE 3"_qs, u"status: עדכון, שלב 3 מתוך 4: כתיבת קובץ ה-PDF"_qs},
+        {u"UPDATE 4"_qs, u"status: עדכון, שלב 4 מתוך 4: פרסום לאתר"_qs},
+        {u"NOT PUBLISHED"_qs,
+         u"status: לא הוגדרה כתובת לפרסום (בקבוצה \"פרסום\" בלשונית \"כותרות לעמוד\"): הקטלוג נכתב ולא פורסם."_qs},
+        {u"EMPTY"_qs, u"information הקטלוג ריק: אין בקטלוג פריטים: אף פריט אינו עונה על ההגדרות שנבחרו. יש "
+                      "לבדוק את טווח הפריטים ואת הפריטים המסומנים."_qs},
+        {u"DEMO"_qs, demoFolder()},
+        {u"@"_qs, demo.output}};
+    QString lines = text;
+    for (const auto &[mark, replacement] : marks)
+        lines.replace(mark, replacement);
+    return lines;
+}
+
+// A canned publishing: what the host did.
+PublishResult hostResult(const QString &fault)
+{
+    if (fault.contains(u"refuses"_qs))
+        return {Status::fault(u"השרת סירב לחיבור."_qs), {}, {}};
+    if (fault.contains(u"unknown key"_qs))
+        return {Status::fault(u"מפתח לא מוכר SHA256:k"_qs), {}, u"SHA256:k"_qs};
+    if (fault.contains(u"has it all"_qs))
+        return {Status::ok(), {}, {}};
+    const bool stops = fault.contains(u"stops"_qs);
+    return {Status::ok(),
+            {{u"pictures/a.jpg"_qs, u"index.html"_qs},
+             stops ? QStringList() : QStringList{u"old.html"_qs},
+             1250000,
+             stops ? Finish::Stopped : Finish::Done},
+            {}};
+}
+
+// The row in the window's way, through the program's stages.
+QStringList windowTranscript(const QString &command, const QString &fault, DemoScratch &demo)
+{
+    RecordingUserPort user;
+    FaultyFileSystem files;
+    const std::unique_ptr<CatalogStages> standard = makeStandardStages(*demo.store);
+    auto made = std::make_unique<RecordingStages>();
+    RecordingStages &stages = *made;
+    stages.inner = standard.get();
+    CatalogControl control(user, *demo.store, files, std::move(made));
+    control.startUp();
+    QString stage;
+    bool stopped = false;
+    stages.during = [&stage](const QString &name) { stage = name; };
+    user.onYield = [&] {
+        if (!stopped && fault == u"stop in "_qs + stage) {
+            stopped = true; // the stop yields once more
+            control.requestStop();
+        }
+    };
+    const Status failure = Status::fault(u"התקלה של השלב"_qs);
+    const QMap<QString, Status *> failing = {
+        {u"collection"_qs, &stages.collectResult}, {u"rows"_qs, &stages.rowsResult},
+        {u"pictures"_qs, &stages.imagesResult},    {u"pages"_qs, &stages.pagesResult},
+        {u"stylesheet"_qs, &stages.cssResult},     {u"list"_qs, &stages.listResult}};
+    if (Status *result = failing.value(fault.section(u' ', 0, 0)); result && fault.endsWith(u" fails"_qs))
+        *result = failure;
+    if (fault == u"browser fails"_qs)
+        user.browserResult = failure;
+    if (fault.startsWith(u"in use "_qs))
+        files.failingPaths << expand(fault.mid(7), demo);
+    if (fault.startsWith(u"host"_qs))
+        stages.publishResults << hostResult(fault) << hostResult(u"host sends"_qs);
+    user.answers = {fault == u"no"_qs       ? Answer::No
+                    : fault == u"cancel"_qs ? Answer::Cancel
+                                            : Answer::Yes,
+                    fault.endsWith(u"no trust"_qs) ? Answer::No : Answer::Yes};
+    const QStringList words = command.split(u' ');
+    if (words.contains(u"--use-marked"_qs))
+        control.useLastCollection();
+    PublishRequest request;
+    request.dryRun = words.contains(u"--dry-run"_qs);
+    if (const qsizetype pdf = words.indexOf(u"--pdf"_qs); pdf > 0)
+        request.pdf = expand(words.value(pdf + 1), demo);
+    // Another run of the user's, in another window or on the command line, holds the lock.
+    std::unique_ptr<RunLock> otherRun;
+    if (fault == u"locked"_qs)
+        otherRun = RunLock::acquire().value();
+    const QString &run = words.constFirst();
+    const RunOutcome outcome = run == u"catalog"_qs  ? control.askAndMakeCatalog()
+                               : run == u"list"_qs   ? control.askAndMakeList()
+                               : run == u"pdf"_qs    ? control.askAndMakePdf(PdfChoices())
+                               : run == u"web"_qs    ? control.askAndMakeSite()
+                               : run == u"update"_qs ? control.update({request.dryRun, false, {}}).run
+                               : request.dryRun || !request.pdf.isEmpty() ? control.publish(request).run
+                                                                          : control.askAndPublish();
+    if (user.fillWidth != 0)
+        user.log << u"bar %1"_qs.arg(user.fillWidth);
+    static const char *const endings[] = {"declined", "complete", "partial", "stopped", "no items", "failed"};
+    return user.log << u"ended "_qs + QLatin1String(endings[int(outcome.ending)]);
 }
 
 } // namespace
@@ -93,22 +360,15 @@ private Q_SLOTS:
         QCOMPARE(runCli(commandLine, DemoScratch()).exitCode, exitCode);
     }
 
-    // Without a publishing address the update writes the web catalog and the PDF and says it
-    // published nothing; a catalog without items (3) writes nothing, and the last one stays.
-    void updateWithoutPublishingOrItems()
+    // An update of a catalog without items (3) writes nothing: the last one stays (what it says:
+    // the transcript's table).
+    void updateWithoutItemsKeepsTheLastCatalog()
     {
         DemoScratch demo;
-        const Run written = runCli(u"update --settings SETTINGS"_qs, demo);
-        QCOMPARE(written.exitCode, 0);
-        QCOMPARE(written.out, demo.out(u"site/index.html"_qs) + u'\n' + demo.out(u"zorbin.pdf"_qs) + u'\n');
-        QVERIFY(written.err.contains(u"לא הוגדרה כתובת לפרסום (בקבוצה \"פרסום\" בלשונית \"כותרות לעמוד\"): "
-                                     u"הקטלוג נכתב ולא פורסם.\nהעדכון הסתיים.\n"_qs));
+        QCOMPARE(runCli(u"update --settings SETTINGS"_qs, demo).exitCode, 0);
         const QByteArray page = readFile(demo.out(u"site/index.html"_qs));
-        setStored(demo, {"UseItemKey=1", "FromItem=ZZZ", "ToItem=ZZZZ"});
-        const Run empty = runCli(u"update --settings SETTINGS"_qs, demo);
-        QCOMPARE(empty.exitCode, 3);
-        QCOMPARE(empty.out, QString());
-        QVERIFY(empty.err.contains(u"הקטלוג ריק: אין בקטלוג פריטים"_qs));
+        setStored(demo, u"UseItemKey=1;FromItem=ZZZ;ToItem=ZZZZ"_qs);
+        QCOMPARE(runCli(u"update --settings SETTINGS"_qs, demo).exitCode, 3);
         QCOMPARE(readFile(demo.out(u"site/index.html"_qs)), page);
     }
 
@@ -156,12 +416,12 @@ private Q_SLOTS:
     }
 
     // Stored numbers are read as the pages have always read them: a band that is no number is left
-    // out, a band of 100 is the whole height, a picture box of 0 gives no size attributes; only a
-    // grid that cannot be made is refused, told as a fault on standard error with the field's name.
+    // out, a band of 100 is the whole height, a picture box of 0 gives no size attributes (a grid
+    // that cannot be made is refused: the transcript's table).
     void catalogReadsStoredNumbersAsThePagesDo()
     {
         DemoScratch demo;
-        setStored(demo, {"TopPercent=abc", "BottomPercent=100", "ImageW=0"});
+        setStored(demo, u"TopPercent=abc;BottomPercent=100;ImageW=0"_qs);
         const Run run = runCli(u"catalog --settings SETTINGS"_qs, demo);
         QCOMPARE(run.exitCode, 0);
         const QString page = QString::fromLatin1(readFile(run.out.trimmed()));
@@ -169,12 +429,6 @@ private Q_SLOTS:
         QVERIFY(page.contains(QRegularExpression(u"<td colspan=\\d+ height='100%'>"_qs)));
         QVERIFY(page.contains(u"<img src="_qs));
         QVERIFY(!page.contains(QRegularExpression(u"<img [^>]* height=\\d"_qs)));
-
-        setStored(demo, {"Rows=abc"});
-        const Run refused = runCli(u"catalog --settings SETTINGS"_qs, demo);
-        QCOMPARE(refused.exitCode, 1);
-        QVERIFY2(refused.err.contains(u"תקלה: "_qs) && refused.err.contains(u"\"שורות\""_qs),
-                 qPrintable(refused.err));
     }
 
     // One item shows one price in every output: the demo's first item, 417.89 on price list 2,
@@ -195,9 +449,8 @@ private Q_SLOTS:
         QFETCH(QString, price);
         QFETCH(bool, warned);
         DemoScratch demo;
-        setStored(demo, {"PriceField=2", "PriceVat1=1", "PriceRound1=2", "MissingPriceText=לפי בקשה"});
-        demo.store->write(u"Zorbin"_qs, u"Params"_qs, u"VatRate"_qs, rate);
-        (void)demo.store->flush();
+        setStored(demo,
+                  u"PriceField=2;PriceVat1=1;PriceRound1=2;MissingPriceText=לפי בקשה;VatRate="_qs + rate);
         // 301 items, 142 of them priced above 0 on list 2.
         const qsizetype missing = 159;
         for (const QString &command : {u"catalog"_qs, u"pdf"_qs, u"web"_qs}) {
@@ -209,6 +462,78 @@ private Q_SLOTS:
             QCOMPARE(text.count(u"לפי בקשה"_qs), missing);
             QVERIFY2(!text.contains(u"0.00"_qs), qPrintable(command));
         }
+    }
+
+    void transcript_data() { addCaseRows(Transcripts); }
+    void transcript()
+    {
+        const auto &row = fetchCase(Transcripts);
+        const QString fault = QString::fromUtf8(row.fault);
+        const auto prepare = [&](DemoScratch &demo) {
+            setStored(demo, QString::fromLatin1(SixItems) + u';' + QString::fromUtf8(row.settings));
+            if (fault == u"in use @/zo000002.htm"_qs) { // a page of an earlier run
+                QDir().mkpath(demo.output);
+                writeFile(demo.out(u"zo000002.htm"_qs));
+            }
+            if (fault == u"site"_qs || fault.startsWith(u"host"_qs)) {
+                QDir().mkpath(demo.out(u"site"_qs));
+                writeFile(demo.out(u"site/index.html"_qs));
+            }
+            if (fault == u"no price table"_qs) { // the demo's items and lists, no prices
+                const QString demoDatabase = demoFolder() + u"/demo-accounting.db"_qs;
+                const Status made =
+                    makeAccountingFile(demo.folder.filePath(u"accounting.db"_qs),
+                                       {u"ATTACH '%1' AS demo"_qs.arg(demoDatabase),
+                                        u"INSERT INTO Items SELECT * FROM demo.Items"_qs,
+                                        u"INSERT INTO PriceListNames SELECT * FROM demo.PriceListNames"_qs,
+                                        u"DROP TABLE PriceListsLastDateWithSub"_qs});
+                if (!made)
+                    qWarning("%s", qPrintable(made.description()));
+                setStored(demo, u"ConnServer=%1;ConnDataBase=accounting.db"_qs.arg(demo.folder.path()));
+            }
+            if (fault == u"updated before"_qs)
+                runCli(u"update --settings SETTINGS"_qs, demo);
+            return expand(QString::fromUtf8(row.transcript), demo).split(u'\n');
+        };
+        DemoScratch window;
+        QStringList expected = prepare(window);
+        // The working database, the run lock and the update's log go into the scratch folder.
+        const QByteArray temporary = qgetenv("TMPDIR"), data = qgetenv("XDG_DATA_HOME");
+        qputenv("TMPDIR", window.folder.path().toUtf8());
+        qputenv("XDG_DATA_HOME", window.folder.path().toUtf8());
+        const QStringList shown = windowTranscript(QString::fromLatin1(row.command), fault, window);
+        qputenv("TMPDIR", temporary);
+        qputenv("XDG_DATA_HOME", data);
+        const auto printed = [](const QString &line) {
+            return line.startsWith(u"printed "_qs) || line.startsWith(u"exit "_qs);
+        };
+        expected.removeIf(printed);
+        QCOMPARE(shown.join(u'\n'), expected.join(u'\n')); // a question may hold an empty line
+        if (!row.cli)
+            return;
+        DemoScratch cli;
+        QStringList err, out;
+        int exitCode = -1;
+        static const QRegularExpression said(u"^(status: |(critical|information|exclamation) )"_qs);
+        for (const QString &line : prepare(cli)) {
+            if (line.startsWith(u"printed "_qs))
+                out << line.mid(8);
+            else if (line.startsWith(u"exit "_qs))
+                exitCode = line.mid(5).toInt();
+            else if (line.contains(said))
+                err << QString(line).remove(said);
+        }
+        std::unique_ptr<RunLock> otherRun;
+        if (fault == u"locked"_qs) {
+            qputenv("TMPDIR", cli.folder.path().toUtf8());
+            otherRun = RunLock::acquire().value();
+            qputenv("TMPDIR", temporary);
+        }
+        const Run run =
+            runCli(expand(QString::fromLatin1(row.command), cli) + u" --settings SETTINGS"_qs, cli);
+        QCOMPARE(run.err.split(u'\n', Qt::SkipEmptyParts), err);
+        QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts), out);
+        QCOMPARE(run.exitCode, exitCode);
     }
 
     // Each enabled step prints its statement once, in the order of a run; the password never
@@ -227,12 +552,13 @@ private Q_SLOTS:
         QVERIFY(run.out.contains(u"PriceListNumber = 1 "_qs));
 
         // A server that cannot be reached: no list is filled.
-        setStored(demo, {"ConnType=0", "ConnUID=shop", "ConnPWD=s3cret", "UsePriceField=0", "UseCatCode=1",
-                         "FromSort=10", "UseExtraNote2=1"});
+        setStored(
+            demo,
+            u"ConnType=0;ConnUID=shop;ConnPWD=s3cret;UsePriceField=0;UseCatCode=1;FromSort=10;UseExtraNote2=1"_qs);
         const Run noNote = runCli(sql, demo);
         QCOMPARE(noNote.exitCode, 1);
         QVERIFY2(noNote.err.contains(u"נתון נוסף 2"_qs), qPrintable(noNote.err));
-        setStored(demo, {"UseExtraNote2=0"});
+        setStored(demo, u"UseExtraNote2=0"_qs);
         const Run listed = runCli(sql, demo);
         QCOMPARE(listed.exitCode, 0);
         QVERIFY(listed.out.startsWith(u"connection: driver={SQL Server};"_qs));
@@ -241,5 +567,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(CommandLineTest)
+QTEST_MAIN(CommandLineTest)
 #include "CommandLineTest.moc"

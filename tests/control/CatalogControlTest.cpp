@@ -46,32 +46,6 @@ struct Rig
     std::unique_ptr<CatalogControl> control;
 };
 
-// What each failure does to a run: a failed collection step is told with the information icon
-// and the output is still written from what was collected; any other fault is told as a fault
-// and ends the run where it happened. `shown`: the result was handed to the browser.
-const struct
-{
-    const char *name; // what fails; "list: " for a list run
-    bool list;
-    Ending ending;
-    int stagesRun;
-    bool shown;
-} Failures[] = {
-    {"collection cannot start", false, Ending::Failed, 1, false},
-    {"collection step", false, Ending::Partial, 5, true},
-    {"rows", false, Ending::Failed, 2, false},
-    {"pictures", false, Ending::Failed, 3, false},
-    {"pages", false, Ending::Failed, 4, false},
-    {"stylesheet", false, Ending::Failed, 5, false},
-    {"browser", false, Ending::Failed, 5, true},
-    {"page file in use", false, Ending::Failed, 2, false}, // the rows are read beside the clean-up
-    {"output folder two levels deep", false, Ending::Failed, 1, false},
-    {"marked items, none collected", false, Ending::Failed, 0, false},
-    {"list: collection step", true, Ending::Partial, 2, true},
-    {"list: list page", true, Ending::Failed, 2, false},
-    {"list: marked items, none collected", true, Ending::Failed, 0, false},
-};
-
 // Publishing, from the window or the command line, at a host key that is not known.
 const struct
 {
@@ -151,21 +125,6 @@ private Q_SLOTS:
         QVERIFY(rig.control->settings().useMarkedItems);
     }
 
-    void declinedQuestionsDoNothing()
-    {
-        Rig rig;
-        rig.control->runState().stopRequested = true;
-        rig.user.answers = {Answer::No, Answer::Cancel, Answer::No, Answer::No};
-        QCOMPARE(rig.control->askAndMakeCatalog().ending, Ending::Declined);
-        rig.control->settings().useMarkedItems = true;
-        QCOMPARE(rig.control->askAndMakeList().ending, Ending::Declined);
-        QCOMPARE(rig.control->askAndMakePdf(PdfChoices()).ending, Ending::Declined);
-        QCOMPARE(rig.control->askAndMakeSite().ending, Ending::Declined);
-        QVERIFY(rig.stages->calls.isEmpty() && rig.user.browsed.isEmpty());
-        QVERIFY(rig.control->runState().stopRequested);
-        QVERIFY(!QFileInfo::exists(rig.out()));
-    }
-
     void outputFolder()
     {
         Rig rig;
@@ -208,63 +167,6 @@ private Q_SLOTS:
         for (const QString &name : theirs + QStringList{u"images/mine"_qs})
             QVERIFY2(QFileInfo::exists(rig.out(name)), qPrintable(name));
         QVERIFY(!QFileInfo::exists(CopiedPictures::recordPath(rig.out(u"images"_qs))));
-    }
-
-    void aFailureEndsTheRunOrWarns_data() { addCaseRows(Failures); }
-    void aFailureEndsTheRunOrWarns()
-    {
-        const auto &[failing, list, ending, stagesRun, shown] = fetchCase(Failures);
-        Rig rig;
-        QString text = u"פריט K6: הטקסט ארוך מדי"_qs; // a part of what the user is told
-        const QString page = rig.out(u"zo000002.htm"_qs);
-        const QMap<QString, std::function<void()>> failures = {
-            {u"collection cannot start"_qs, [&] { rig.stages->collectResult = Status::fault(text); }},
-            {u"collection step"_qs, [&] { rig.stages->steps = Status::fault(text); }},
-            {u"rows"_qs, [&] { rig.stages->rowsResult = Status::fault(text); }},
-            {u"pictures"_qs, [&] { rig.stages->imagesResult = Status::fault(text); }},
-            {u"pages"_qs, [&] { rig.stages->pagesResult = Status::fault(text); }},
-            {u"stylesheet"_qs, [&] { rig.stages->cssResult = Status::fault(text); }},
-            {u"list page"_qs, [&] { rig.stages->listResult = Status::fault(text); }},
-            {u"browser"_qs, [&] { rig.user.browserResult = Status::fault(text); }},
-            {u"page file in use"_qs,
-             [&] {
-                 QDir().mkpath(rig.output);
-                 writeFile(page);
-                 rig.files.failingPaths.insert(page);
-                 text = page;
-             }},
-            {u"output folder two levels deep"_qs,
-             [&] { rig.control->settings().outputFolder = text = rig.out(u"a/b"_qs); }},
-            {u"marked items, none collected"_qs, [&] {
-                 rig.control->settings().useMarkedItems = true;
-                 text = u"\"בחירת פריטים...\""_qs;
-             }}};
-        failures.value(QString::fromLatin1(failing).section(u": "_qs, -1))();
-        const RunOutcome outcome = list ? rig.control->makeList(!rig.control->settings().useMarkedItems)
-                                        : rig.control->makeCatalog();
-        QCOMPARE(outcome.ending, ending);
-        QVERIFY2(outcome.message.contains(text), qPrintable(outcome.message));
-        QCOMPARE(rig.user.messages.size(), 1); // told once
-        QVERIFY(rig.user.messages[0].text.contains(text));
-        QCOMPARE(rig.user.messages[0].icon,
-                 ending == Ending::Partial ? MessageIcon::Information : MessageIcon::Critical);
-        QCOMPARE(rig.stages->names().size(), stagesRun);
-        QCOMPARE(rig.user.browsed.size(), shown ? 1 : 0);
-        QCOMPARE(outcome.file, rig.user.browsed.value(0));
-        QVERIFY(!rig.control->isRunning());
-        QCOMPARE(QFileInfo::exists(rig.out()), stagesRun > 1 || QByteArray(failing).contains("in use"));
-    }
-
-    void catalogWithoutItemsOpensNoWindow()
-    {
-        Rig rig;
-        rig.stages->firstPage.clear();
-        QCOMPARE(rig.control->makeCatalog().ending, Ending::NoItems);
-        QCOMPARE(rig.user.messages.size(), 1);
-        QCOMPARE(rig.user.messages[0].icon, MessageIcon::Information);
-        rig.stages->steps = Status::fault(u"step"_qs); // partial says more
-        QCOMPARE(rig.control->makeCatalog().ending, Ending::Partial);
-        QVERIFY(rig.user.browsed.isEmpty());
     }
 
     // A stop pressed while idle is forgotten when a run starts; a stop during the collection

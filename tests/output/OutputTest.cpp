@@ -20,6 +20,7 @@
 #include "testutil/CaseTable.h"
 #include "testutil/DamagedWorkDatabase.h"
 #include "testutil/FaultyFileSystem.h"
+#include "testutil/LineFormats.h"
 #include "testutil/OutputContext.h"
 #include "testutil/Platform.h"
 #include "testutil/TestFiles.h"
@@ -718,19 +719,34 @@ private Q_SLOTS:
         QVERIFY(test::readFile(css).contains("height:"));
     }
 
-    // Format bytes that the editor does not offer (a stored file can hold them) write the first word.
-    void stylesheetOfUnknownFormatBytesWritesTheFirstWord()
+    // Each format a line can take (LineFormats.h) as the classic stylesheet writes its rule; a
+    // byte the editor does not offer writes the first word.
+    void lineFormatsInTheStylesheet_data() { test::addCaseRows(test::LineFormats); }
+    void lineFormatsInTheStylesheet()
     {
+        const auto &row = test::fetchCase(test::LineFormats);
         test::OutputContext output;
-        CellLine &line = output.settings.lines[8];
+        CellLine &line = output.settings.lines[std::size_t(row.line)];
         line.field = 1;
-        line.format = {3, 255, 3, 2, 3, 3}; // font, size, weight, underline, italic, align
+        line.format = row.format;
         QVERIFY(writeStylesheet(output.context, m_root.path(), true).isOk());
-        QVERIFY(
-            test::readFile(m_root.filePath(u"tarnik.css"_qs))
-                .contains(
-                    ".L8 {font-family:Arial (Hebrew); font-weight:Normal; font-size:255pt; text-align:Right; "
-                    "color:black;}\r\n"));
+        const QString css = QString::fromLatin1(test::readFile(m_root.filePath(u"tarnik.css"_qs)));
+        // The rule's declarations, which may run over two lines; CSS reads its words in any case.
+        QMap<QString, QString> declared;
+        for (const QString &declaration :
+             css.section(u".L%1 {"_qs.arg(row.line), 1).section(u'}', 0, 0).split(u';', Qt::SkipEmptyParts))
+            declared.insert(declaration.section(u':', 0, 0).trimmed(),
+                            declaration.section(u':', 1).trimmed().toLower());
+        QMap<QString, QString> expected = {{u"font-family"_qs, QString::fromLatin1(row.face).toLower()},
+                                           {u"font-weight"_qs, QString::fromLatin1(row.weight)},
+                                           {u"font-size"_qs, u"%1pt"_qs.arg(row.format.size)},
+                                           {u"text-align"_qs, QString::fromLatin1(row.align)},
+                                           {u"color"_qs, u"black"_qs}};
+        if (row.italic)
+            expected.insert(u"font-style"_qs, u"italic"_qs);
+        if (row.underline)
+            expected.insert(u"text-decoration"_qs, u"underline"_qs);
+        QCOMPARE(declared, expected);
     }
 };
 

@@ -2,7 +2,9 @@
 // databases for fonts, the grid, alignment, right-to-left order, pictures, a stop and no items.
 #include "pdf/CatalogPdf.h"
 #include "pdf/SectionFiles.h"
+#include "testutil/CaseTable.h"
 #include "testutil/FaultyFileSystem.h"
+#include "testutil/LineFormats.h"
 #include "testutil/OutputContext.h"
 #include "testutil/TestFiles.h"
 #include "testutil/WorkDatabaseFixture.h"
@@ -184,17 +186,33 @@ QString pageText(const QString &pdf, int first, int last)
             .second);
 }
 
-// A field of pdfinfo's report.
+// A field of pdfinfo's report, dates as ISO 8601 with the zone the file gives.
 QString pdfInfo(const QString &pdf, const QString &field)
 {
     static const QRegularExpression line(u"^(\\w[\\w ]*):\\s*(.*)$"_s, QRegularExpression::MultilineOption);
-    for (auto match = line.globalMatch(QString::fromUtf8(run(u"pdfinfo"_s, {pdf}).second));
-         match.hasNext();) {
+    const QString report = QString::fromUtf8(run(u"pdfinfo"_s, {u"-isodates"_s, pdf}).second);
+    for (auto match = line.globalMatch(report); match.hasNext();) {
         const auto found = match.next();
         if (found.captured(1) == field)
             return found.captured(2).trimmed();
     }
     return {};
+}
+
+// The document information's entries as qpdf reads them: "/Title", "/CreationDate", ...
+QHash<QString, QString> documentInformation(const QString &pdf)
+{
+    const QJsonObject objects = QJsonDocument::fromJson(run(u"qpdf"_s, {u"--json"_s, pdf}).second)
+                                    .object()[u"qpdf"_s]
+                                    .toArray()
+                                    .at(1)
+                                    .toObject();
+    const QString info = objects[u"trailer"_s][u"value"_s][u"/Info"_s].toString();
+    QHash<QString, QString> entries;
+    const QJsonObject dictionary = objects[u"obj:"_s + info][u"value"_s].toObject();
+    for (auto entry = dictionary.begin(); entry != dictionary.end(); ++entry)
+        entries.insert(entry.key(), entry.value().toString().mid(2)); // "u:" or "b:"
+    return entries;
 }
 
 bool near(QRgb a, QRgb b)
@@ -346,16 +364,67 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(whole).size() < QFileInfo(pdf).size());
     }
 
+    // The demo as a reader reads it, written in two time zones in winter and in summer: its
+    // creation date at the machine's time with the zone's offset, its title, author, subject and
+    // language; every link and outline entry leads to a page it has.
+    void demoReadBack_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("offset"); // as the document information holds it
+        QTest::addColumn<QString>("shown");  // as pdfinfo shows it
+        QTest::newRow("UTC, winter") << u"UTC"_s << u"2025-01-15 12:00:00"_s << u"Z"_s << u"Z"_s;
+        QTest::newRow("UTC, summer") << u"UTC"_s << u"2025-07-15 23:58:00"_s << u"Z"_s << u"Z"_s;
+        QTest::newRow("Jerusalem, winter")
+            << u"Asia/Jerusalem"_s << u"2025-01-15 12:00:00"_s << u"+02'00'"_s << u"+02"_s;
+        QTest::newRow("Jerusalem, summer")
+            << u"Asia/Jerusalem"_s << u"2025-07-15 23:58:00"_s << u"+03'00'"_s << u"+03"_s;
+    }
+    void demoReadBack()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QString, now);
+        QFETCH(QString, offset);
+        QFETCH(QString, shown);
+        const QString pdf = m_folder.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_s);
+        QProcess cli;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"TZ"_s, zone);
+        cli.setProcessEnvironment(environment);
+        cli.start(u"faketime"_s, {now, QStringLiteral(ZORBIN_CLI), u"pdf"_s, u"--settings"_s,
+                                  demoFolder() + u"/demo-settings.ini"_s, u"--out"_s, pdf});
+        QVERIFY(cli.waitForFinished(120000) && cli.exitCode() == 0);
+        // The clock runs on from `now` while the program starts: the date to the minute.
+        const QString created = documentInformation(pdf).value(u"/CreationDate"_s);
+        const QString date = QString(now).remove(QRegularExpression(u"[-: ]"_s)).left(12);
+        QVERIFY2(created.startsWith(u"D:"_s + date) && created.endsWith(offset) &&
+                     created.size() == 16 + offset.size(),
+                 qPrintable(created));
+        const QString read = pdfInfo(pdf, u"CreationDate"_s);
+        QVERIFY2(read.startsWith(QString(now).replace(u' ', u'T').left(16)) && read.endsWith(shown),
+                 qPrintable(read));
+        QCOMPARE(pdfInfo(pdf, u"Title"_s), u"קטלוג לדוגמה"_s);
+        QCOMPARE(pdfInfo(pdf, u"Author"_s), u"בית וגן בע\"מ"_s);
+        QCOMPARE(pdfInfo(pdf, u"Subject"_s), u"קטלוג פריטים"_s);
+        const Navigation found = navigation(pdf);
+        QCOMPARE(found.language, u"he-IL"_s);
+        const int pages = pdfInfo(pdf, u"Pages"_s).toInt();
+        QVERIFY(pages > 2 && found.outline.size() > 2);
+        QVariantList targets;
+        for (const auto &[title, page] : found.outline)
+            targets << page;
+        for (const QVariantList &links : found.links)
+            targets += links;
+        for (const QVariant &target : targets)
+            QVERIFY2(target.toInt() >= 1 && target.toInt() <= pages, qPrintable(target.toString()));
+    }
+
     // The demo in sections: a cover, the contents, each sort group from a new page under its heading
     // and named in the top band; the outline and the contents' lines lead to the groups' first
-    // pages; the document's information and language.
+    // pages.
     void demoInSections()
     {
-        QCOMPARE(pdfInfo(m_demo, u"Title"_s), u"קטלוג לדוגמה"_s);
-        QCOMPARE(pdfInfo(m_demo, u"Author"_s), u"בית וגן בע\"מ"_s);
-        QCOMPARE(pdfInfo(m_demo, u"Subject"_s), u"קטלוג פריטים"_s);
         const Navigation found = navigation(m_demo);
-        QCOMPARE(found.language, u"he-IL"_s);
         QVERIFY(pageText(m_demo, 1, 1).contains(u"קטלוג לדוגמה"_s));
         QVERIFY(found.outline.size() > 2);
         QCOMPARE(found.outline.first().second, 3); // after the cover and the contents
@@ -477,6 +546,55 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(lines, Items * 4);
+    }
+
+    // Each format a line can take (LineFormats.h) as the PDF draws it: one item on a page of one
+    // cell, its one line showing its key in that format, read back: the face and its weight as
+    // the embedded fonts name them, the size pdftohtml reads (to the point), a slanted text
+    // matrix, a line stroked under the text, and where the text stands across the cell.
+    void lineFormatsAsDrawn_data() { addCaseRows(LineFormats); }
+    void lineFormatsAsDrawn()
+    {
+        const auto &row = fetchCase(LineFormats);
+        OutputContext out;
+        CatalogSettings &settings = out.settings;
+        settings.rows = settings.columns = 1;
+        settings.topPercent = settings.bottomPercent = 0;
+        settings.webSections = false;
+        settings.lines[std::size_t(row.line)] = {{}, 1, row.format};
+        const QString pdf = m_folder.filePath(u"format-%1.pdf"_s.arg(row.line));
+        WorkRows rows;
+        rows.items << WorkItem{.key = u"אבגד"_s};
+        QVERIFY(makeWorkDatabase(pdf + u".db"_s, rows));
+        QVERIFY(writePdfCatalog(out.context, {pdf, pdf + u".db"_s, {}}));
+
+        const QString face = QLatin1String(row.face).startsWith("Arial"_L1)
+                                 ? u"LiberationSans"_s
+                                 : QLatin1String(row.face) + u"CLM"_s;
+        for (const QStringList &font : table(u"pdffonts"_s, {pdf}))
+            QVERIFY2(font.first().contains(QRegularExpression(u"^(\\w+\\+)?%1(-Medium|-Book)?%2$"_s.arg(
+                         face, QLatin1String(row.weight) == "normal"_L1 ? QString() : u"-Bold"_s))),
+                     qPrintable(font.first()));
+        const QString xml = QString::fromUtf8(
+            run(u"pdftohtml"_s, {u"-xml"_s, u"-i"_s, u"-zoom"_s, u"1"_s, u"-stdout"_s, pdf}).second);
+        const QRegularExpression size(u"<fontspec [^>]*size=\"(\\d+)\""_s);
+        for (auto match = size.globalMatch(xml); match.hasNext();)
+            QVERIFY(qAbs(match.next().captured(1).toInt() - row.format.size) <= 1);
+        const QString content = QString::fromLatin1(
+            run(u"qpdf"_s, {u"--qdf"_s, u"--object-streams=disable"_s, pdf, u"-"_s}).second);
+        QCOMPARE(content.contains(QRegularExpression(u"\\b1 0 [1-9.]\\S* -1 \\S+ \\S+ Tm"_s)), row.italic);
+        QCOMPARE(content.contains(QRegularExpression(u"\\bl\\s+S\\b"_s)), row.underline);
+        // pdftotext may read the key's letters as words of their own.
+        const QList<Page> pages = pdfWords(pdf);
+        QVERIFY(pages.size() == 1 && !pages[0].isEmpty());
+        double left = Width, right = 0;
+        for (const Word &word : pages[0])
+            left = std::min(left, word.xMin), right = std::max(right, word.xMax);
+        const double ends[] = {left - Margin, Width - Margin - right};
+        const QString align = qAbs(ends[0] - ends[1]) < 2 ? u"center"_s
+                              : ends[0] < ends[1]         ? u"left"_s
+                                                          : u"right"_s;
+        QCOMPARE(align, QLatin1String(row.align));
     }
 
     // Hebrew, Latin, numbers, brackets and the currency: the glyphs stand left to right as the

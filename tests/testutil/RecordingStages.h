@@ -11,48 +11,73 @@ namespace zorbin::test {
 
 // Stages that record each call with its arguments ("writeStylesheet(/out/,true)") and return what the
 // test set. `during` runs inside a named stage, where a test can press stop or start a second run.
+// With `inner` (the program's own stages) a stage runs there unless the test set its failure.
 class RecordingStages final : public CatalogStages
 {
 public:
-    void loadConnectionParams(RunContext &context) override { record(context, u"loadConnectionParams()"); }
-    void fillExtraNoteLists(RunContext &context) override { record(context, u"fillExtraNoteLists()"); }
-    void fillPriceLists(RunContext &context) override { record(context, u"fillPriceLists()"); }
+    void loadConnectionParams(RunContext &context) override
+    {
+        record(context, u"loadConnectionParams()");
+        if (inner)
+            inner->loadConnectionParams(context);
+    }
+    void fillExtraNoteLists(RunContext &context) override
+    {
+        record(context, u"fillExtraNoteLists()");
+        if (inner)
+            inner->fillExtraNoteLists(context);
+    }
+    void fillPriceLists(RunContext &context) override
+    {
+        record(context, u"fillPriceLists()");
+        if (inner)
+            inner->fillPriceLists(context);
+    }
     Result<CollectionReport> runCollection(RunContext &context) override
     {
-        context.state.workDatabase = workDatabase;
+        if (!inner)
+            context.state.workDatabase = workDatabase;
         record(context, QStringLiteral("runCollection()"));
         if (!collectResult)
             return collectResult;
+        if (inner)
+            return inner->runCollection(context);
         return CollectionReport{steps, finishOf(context)};
     }
-    Status readCatalogRows(RunContext &context, const QString &dbFile, KeptCatalogRows &) override
+    Status readCatalogRows(RunContext &context, const QString &dbFile, KeptCatalogRows &kept) override
     {
         record(context, QStringLiteral("readCatalogRows(%1)").arg(dbFile));
-        return rowsResult;
+        return rowsResult && inner ? inner->readCatalogRows(context, dbFile, kept) : rowsResult;
     }
     Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder, const QString &dbFile,
-                                KeptCatalogRows &) override
+                                KeptCatalogRows &kept) override
     {
         record(context, QStringLiteral("copyPictures(%1,%2)").arg(imagesFolder, dbFile));
+        if (imagesResult && inner)
+            return inner->copyPictures(context, imagesFolder, dbFile, kept);
         return finished(context, imagesResult);
     }
     Result<Written> writeCatalogPages(RunContext &context, const QString &pagePrefix, const QString &dbFile,
-                                      const QString &imagesFolder, KeptCatalogRows &) override
+                                      const QString &imagesFolder, KeptCatalogRows &kept) override
     {
         record(context, QStringLiteral("writeCatalogPages(%1,%2,%3)").arg(pagePrefix, dbFile, imagesFolder));
         if (!pagesResult)
             return pagesResult;
+        if (inner)
+            return inner->writeCatalogPages(context, pagePrefix, dbFile, imagesFolder, kept);
         return Written{finishOf(context), firstPage};
     }
     Status writeStylesheet(RunContext &context, const QString &outputFolder, bool replace) override
     {
         record(context, QStringLiteral("writeStylesheet(%1,%2)")
                             .arg(outputFolder, replace ? QStringLiteral("true") : QStringLiteral("false")));
-        return cssResult;
+        return cssResult && inner ? inner->writeStylesheet(context, outputFolder, replace) : cssResult;
     }
     Result<Finish> writeItemList(RunContext &context, const QString &fileName, const QString &dbFile) override
     {
         record(context, QStringLiteral("writeItemList(%1,%2)").arg(fileName, dbFile));
+        if (listResult && inner)
+            return inner->writeItemList(context, fileName, dbFile);
         return finished(context, listResult);
     }
 
@@ -67,6 +92,8 @@ public:
                 .arg(request.choices.perSection ? QStringLiteral("per section") : QStringLiteral("whole")));
         if (!pdfResult)
             return pdfResult;
+        if (inner)
+            return inner->writePdfCatalog(context, request);
         return PdfWritten{whole(context, request.file), 1, 0, 0, {}};
     }
     Result<SiteWritten> writeWebCatalog(RunContext &context, const SiteRequest &request) override
@@ -76,6 +103,8 @@ public:
                             .arg(request.sections));
         if (!siteResult)
             return siteResult;
+        if (inner)
+            return inner->writeWebCatalog(context, request);
         return SiteWritten{whole(context, request.folder + QStringLiteral("/index.html"))};
     }
 
@@ -85,6 +114,8 @@ public:
                             .arg(request.siteFolder, request.pdf, request.trustedHostKey));
         if (!publishResults.isEmpty())
             return publishResults.takeFirst();
+        if (inner)
+            return inner->publishCatalog(context, request);
         return {Status::ok(), {{}, {}, 0, finishOf(context)}, {}};
     }
 
@@ -95,6 +126,7 @@ public:
         return result.replaceInStrings(QRegularExpression(QStringLiteral("\\(.*")), QString());
     }
 
+    CatalogStages *inner = nullptr;
     QStringList calls;
     QString workDatabase = QStringLiteral("/tmp/zorbindb.tmp");
     QString firstPage = QStringLiteral("/out/zoindex.htm");
