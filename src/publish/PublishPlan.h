@@ -36,5 +36,8 @@ PublishPlan planPublishing(const std::vector<LocalFile> &local, const PublishRec
 
 // Whether a path is a page: its links and pictures must be on the host before it.
 bool isPage(const QString &path);
+// The place of a file in the order of sending: 0 for what is not a page, 1 for the pages, 2 for
+// each folder's "index.html". A file goes only when those of the places before its own are in place.
+int sendingStage(const QString &path);
 
 } // namespace zorbin

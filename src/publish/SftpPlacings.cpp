@@ -1,0 +1,186 @@
+#include "publish/SftpPlacings.h"
+
+#include "publish/PublishRecord.h"
+#include "publish/SftpSession.h"
+
+#include <QDeadlineTimer>
+
+namespace zorbin {
+namespace {
+
+using Reply = SftpClient::Reply;
+
+// Bytes written that the host has not confirmed: a little more than a link of 100 Mbit/s
+// carries in a round trip of 100 ms.
+constexpr qint64 WritesAhead = 2 * 1024 * 1024;
+// Bytes of requests that wait for the connection to take them.
+constexpr qint64 QueueAhead = 512 * 1024;
+// The bytes of a write: with its header, within one channel packet (32 KB).
+constexpr qint64 WriteSize = 32 * 1024 - 128;
+// The longest one turn waits for the network, in milliseconds.
+constexpr int TurnWait = 50;
+
+} // namespace
+
+QString SftpPlacings::doing(const QString &path) const
+{
+    return QStringLiteral("לשלוח את הקובץ %1 לשרת").arg(m_session.shown(path));
+}
+
+void SftpPlacings::failed(const Reply &reply, const Placing &placing)
+{
+    m_session.fail(m_session.refused(reply, doing(placing.path)));
+}
+
+void SftpPlacings::startPlacing(int tag, const QString &path, Outgoing &source)
+{
+    if (!m_session.ready(doing(path)))
+        return; // collect() tells the failure
+    Placing &placing = m_placings.emplace_back();
+    placing.tag = tag;
+    placing.path = path;
+    placing.source = &source;
+    placing.temporary = m_session.remote(temporaryName(path));
+    placing.target = m_session.remote(path);
+    m_session.client().open(placing.temporary, SftpClient::ForWriting, [this, &placing](const Reply &reply) {
+        if (reply.kind != SftpClient::HandleReply) {
+            failed(reply, placing);
+            return;
+        }
+        placing.handle = reply.bytes;
+        placing.stage = Placing::Stage::Writing;
+        if (placing.abandoned)
+            discard(placing);
+    });
+}
+
+void SftpPlacings::startRemoving(int tag, const QString &path)
+{
+    const QString doing = QStringLiteral("למחוק את הקובץ %1 מהשרת").arg(m_session.shown(path));
+    if (!m_session.ready(doing))
+        return;
+    ++m_removals;
+    m_session.client().remove(m_session.remote(path), [this, tag, doing](const Reply &reply) {
+        --m_removals;
+        if (!reply.isOk() && reply.code != SftpClient::NoSuchFile)
+            m_session.fail(m_session.refused(reply, doing));
+        else
+            m_ended.push_back({tag, true});
+    });
+}
+
+Result<std::vector<Transport::Ended>> SftpPlacings::collect(int patience)
+{
+    const QDeadlineTimer deadline(patience);
+    for (;;) {
+        write();
+        if (const auto &failure = m_session.failure())
+            return *failure;
+        if (!m_ended.empty() || (m_placings.empty() && m_removals == 0) || deadline.hasExpired())
+            return std::exchange(m_ended, {});
+        const QString what =
+            m_placings.empty() ? QStringLiteral("למחוק קבצים מהשרת") : doing(m_placings.front().path);
+        const auto wait = int(std::min<qint64>(TurnWait, deadline.remainingTime()));
+        if (Status turned = m_session.client().turn(wait, what); !turned)
+            return m_session.failWith(turned);
+    }
+}
+
+void SftpPlacings::abandon()
+{
+    for (Placing &placing : m_placings) {
+        if (placing.stage == Placing::Stage::Opening)
+            placing.abandoned = true;
+        else if (placing.stage == Placing::Stage::Writing)
+            discard(placing);
+    }
+}
+
+// Writes the next bytes of the placings, the earliest first, as far as the limits allow.
+void SftpPlacings::write()
+{
+    for (Placing &placing : m_placings) {
+        while (placing.stage == Placing::Stage::Writing) {
+            if (m_writtenAhead >= WritesAhead || m_session.client().unsent() >= QueueAhead)
+                return;
+            if (!writeNext(placing))
+                return;
+        }
+    }
+}
+
+// Writes the placing's next bytes, or closes it after its last; false when its source failed.
+bool SftpPlacings::writeNext(Placing &placing)
+{
+    SftpClient &client = m_session.client();
+    m_buffer.resize(WriteSize);
+    const Result<qint64> read = placing.source->read(m_buffer.data(), WriteSize);
+    if (!read) {
+        m_session.fail(read.status());
+        return false;
+    }
+    const qint64 size = read.value();
+    if (size == 0) {
+        placing.stage = Placing::Stage::Closing;
+        client.close(placing.handle, [this, &placing](const Reply &reply) {
+            if (!reply.isOk()) {
+                failed(reply, placing);
+                return;
+            }
+            placing.closed = true;
+            advance(placing);
+        });
+        return true;
+    }
+    ++placing.writes;
+    m_writtenAhead += size;
+    client.write(placing.handle, quint64(std::exchange(placing.written, placing.written + size)),
+                 QByteArrayView(m_buffer.constData(), size), [this, &placing, size](const Reply &reply) {
+                     --placing.writes;
+                     m_writtenAhead -= size;
+                     const bool given = placing.stage >= Placing::Stage::Discarding;
+                     if (!reply.isOk() && !given)
+                         failed(reply, placing);
+                     else
+                         advance(placing);
+                 });
+    return true;
+}
+
+void SftpPlacings::discard(Placing &placing)
+{
+    placing.stage = Placing::Stage::Discarding;
+    m_session.client().close(placing.handle, [this, &placing](const Reply &) {
+        placing.closed = true;
+        advance(placing);
+    });
+}
+
+// Moves a placing on once what it waits for has come.
+void SftpPlacings::advance(Placing &placing)
+{
+    if (!placing.closed || placing.writes > 0)
+        return;
+    if (placing.stage == Placing::Stage::Closing) {
+        placing.stage = Placing::Stage::Renaming;
+        m_session.renameOver(placing.temporary, placing.target, [this, &placing](const Reply &reply) {
+            if (!reply.isOk())
+                failed(reply, placing);
+            else
+                end(placing, true);
+        });
+    } else if (placing.stage == Placing::Stage::Discarding) {
+        placing.stage = Placing::Stage::Removing;
+        // Left there, it would be the journal's to remove: the next run would remove it.
+        m_session.client().remove(placing.temporary,
+                                  [this, &placing](const Reply &) { end(placing, false); });
+    }
+}
+
+void SftpPlacings::end(Placing &placing, bool done)
+{
+    m_ended.push_back({placing.tag, done});
+    m_placings.remove_if([&](const Placing &other) { return &other == &placing; });
+}
+
+} // namespace zorbin
