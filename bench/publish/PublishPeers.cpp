@@ -152,6 +152,12 @@ void CountingTransport::startPlacing(int tag, const QString &path, Outgoing &sou
     m_host->startPlacing(tag, path, *m_sources.back());
 }
 
+void CountingTransport::place(int tag)
+{
+    ++requests;
+    m_host->place(tag);
+}
+
 void CountingTransport::startRemoving(int tag, const QString &path)
 {
     ++requests;

@@ -67,6 +67,7 @@ public:
     Status makeFolder(const QString &path) override;
     int width() const override { return m_host->width(); }
     void startPlacing(int tag, const QString &path, Outgoing &source) override;
+    void place(int tag) override;
     void startRemoving(int tag, const QString &path) override;
     Result<std::vector<Ended>> collect(int patience) override { return m_host->collect(patience); }
     void abandon() override { m_host->abandon(); }

@@ -380,45 +380,66 @@ Status CurlTransport::makeFolder(const QString &path)
 
 void CurlTransport::startPlacing(int tag, const QString &path, Outgoing &source)
 {
-    m_started.push_back({tag, path, &source});
+    m_started.push_back({Step::Write, tag, path, &source});
+}
+
+void CurlTransport::place(int tag)
+{
+    const auto written = m_written.find(tag);
+    if (written == m_written.end())
+        return;
+    m_started.push_back({Step::Place, tag, written->second, nullptr});
+    m_written.erase(written);
 }
 
 void CurlTransport::startRemoving(int tag, const QString &path)
 {
-    m_started.push_back({tag, path, nullptr});
+    m_started.push_back({Step::Remove, tag, path, nullptr});
 }
 
-// The first started request, carried out whole.
+// The first started step, carried out whole.
 Result<std::vector<Transport::Ended>> CurlTransport::collect(int)
 {
-    if (!m_abandoned.empty())
-        return std::exchange(m_abandoned, {});
+    if (!m_givenUp.empty())
+        return std::exchange(m_givenUp, {});
     if (m_started.empty())
         return std::vector<Ended>();
     const Started next = m_started.front();
     m_started.pop_front();
-    if (!next.source) {
-        if (Status removed = remove(next.path); !removed)
-            return removed;
-    } else {
+    switch (next.step) {
+    case Step::Write:
         if (Status sent = upload(*next.source, temporaryName(next.path)); !sent)
             return sent;
+        m_written[next.tag] = next.path;
+        return std::vector<Ended>{{next.tag, Outcome::Written}};
+    case Step::Place:
         if (Status placed = rename(temporaryName(next.path), next.path); !placed)
             return placed;
+        return std::vector<Ended>{{next.tag, Outcome::Placed}};
+    case Step::Remove:
+    case Step::Discard:
+        if (Status removed = remove(next.step == Step::Remove ? next.path : temporaryName(next.path));
+            !removed)
+            return removed;
+        return std::vector<Ended>{
+            {next.tag, next.step == Step::Remove ? Outcome::Removed : Outcome::GivenUp}};
     }
-    return std::vector<Ended>{{next.tag, true}};
+    return std::vector<Ended>();
 }
 
 void CurlTransport::abandon()
 {
-    std::deque<Started> removals;
+    std::deque<Started> going;
     for (const Started &started : m_started) {
-        if (started.source)
-            m_abandoned.push_back({started.tag, false});
+        if (started.step == Step::Write)
+            m_givenUp.push_back({started.tag, Outcome::GivenUp});
         else
-            removals.push_back(started);
+            going.push_back(started);
     }
-    m_started = std::move(removals);
+    for (const auto &[tag, path] : m_written)
+        going.push_back({Step::Discard, tag, path, nullptr});
+    m_written.clear();
+    m_started = std::move(going);
 }
 
 } // namespace zorbin

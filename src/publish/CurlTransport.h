@@ -4,6 +4,7 @@
 #include "publish/Transport.h"
 
 #include <deque>
+#include <map>
 #include <memory>
 
 namespace zorbin {
@@ -31,14 +32,22 @@ public:
 
     int width() const override { return 1; }
     void startPlacing(int tag, const QString &path, Outgoing &source) override;
+    void place(int tag) override;
     void startRemoving(int tag, const QString &path) override;
     Result<std::vector<Ended>> collect(int patience) override;
     void abandon() override;
 
 private:
-    // A started request: a placing of `source`, or a removal when there is none.
+    // A step started and not yet carried out.
+    enum class Step {
+        Write,   // `source` under the temporary name of `path`
+        Place,   // the temporary name over `path`
+        Remove,  // `path`
+        Discard, // the temporary name of `path`, given up
+    };
     struct Started
     {
+        Step step = Step::Write;
         int tag = 0;
         QString path;
         Outgoing *source = nullptr;
@@ -49,7 +58,8 @@ private:
     class Session;
     std::unique_ptr<Session> m_session;
     std::deque<Started> m_started;
-    std::vector<Ended> m_abandoned;
+    std::map<int, QString> m_written; // the paths of the placings written and not yet placed
+    std::vector<Ended> m_givenUp;
 };
 
 } // namespace zorbin

@@ -3,10 +3,11 @@
 #include "model/ProgressMeter.h"
 #include "publish/PublishPlan.h"
 #include "publish/Publisher.h"
-#include "publish/Transport.h"
 
 namespace zorbin {
 namespace {
+
+using Outcome = Transport::Outcome;
 
 // The tags of the record's and the journal's placings; the files' are their indexes.
 constexpr int RecordTag = -1;
@@ -20,16 +21,20 @@ constexpr qint64 ProgressStep = 256 * 1024;
 } // namespace
 
 FileSending::FileSending(Transport &host, PublishRecord &record, const std::vector<LocalFile> &sends,
-                         ProgressMeter &meter, qint64 done, qint64 total)
-    : m_host(host), m_record(record), m_sends(sends), m_meter(meter), m_done(done), m_total(total),
+                         ProgressMeter &meter, qint64 total)
+    : m_host(host), m_record(record), m_sends(sends), m_meter(meter), m_total(total),
       m_placed(sends.size(), false)
-{}
+{
+    for (const LocalFile &file : sends)
+        ++m_notPlaced[std::size_t(sendingStage(file.path))];
+}
 
 FileSending::~FileSending() = default;
 
 Result<Finish> FileSending::send(PublishReport &report)
 {
     m_recordSize = formatRecord(m_record).size();
+    startKeeping(Keeping::Journal, JournalTag, journalOfTheRest());
     for (;;) {
         if (!m_stopping)
             startMore();
@@ -40,7 +45,7 @@ Result<Finish> FileSending::send(PublishReport &report)
         if (!ended)
             return ended.status();
         for (const Transport::Ended &end : ended.value())
-            take(end.tag, end.done, report);
+            take(end, report);
         if (!m_stopping && showProgress()) {
             m_stopping = true;
             m_host.abandon();
@@ -53,19 +58,14 @@ Result<Finish> FileSending::send(PublishReport &report)
     return Finish::Stopped;
 }
 
-// Starts the next files while the transport takes more, each stage once the one before is in place.
+// Starts writing the next files while the transport takes more.
 void FileSending::startMore()
 {
     while (m_next < m_sends.size() && int(m_underWay.size()) < m_host.width()) {
-        if (m_next > 0 && !m_underWay.empty() &&
-            sendingStage(m_sends[m_next].path) != sendingStage(m_sends[m_next - 1].path))
-            return;
         const int tag = int(m_next++);
         auto source = std::make_unique<OutgoingFile>(m_sends[std::size_t(tag)].source, [this](qint64) {
-            // Shown as the bytes are read, for a large file that takes long.
-            qint64 reading = 0;
-            for (const auto &[index, file] : m_underWay)
-                reading += file->bytesRead();
+            // Shown as the bytes are read too, for a large file that takes long.
+            const qint64 reading = bytesUnderWay();
             if (reading - m_shownBytes >= ProgressStep || reading < m_shownBytes) {
                 m_shownBytes = reading;
                 m_meter.point(m_done + reading, m_total); // the stop is heeded in send()
@@ -76,38 +76,81 @@ void FileSending::startMore()
     }
 }
 
-void FileSending::take(int tag, bool done, PublishReport &report)
+// Renames into place the written files whose turn came: the journal is in place, and so is
+// every file of the stages before theirs.
+void FileSending::placeReleased()
 {
-    if (tag == RecordTag) {
-        const bool follow = done && !m_stopping; // after a stop, both are kept at the end
-        m_keeping = Keeping::Nothing;
-        m_keptBytes.reset();
-        if (follow)
-            startJournal();
+    if (!m_journalPlaced || m_stopping)
+        return;
+    int released = 0;
+    while (released < 2 && m_notPlaced[std::size_t(released)] == 0)
+        ++released;
+    std::vector<int> waiting;
+    for (const int tag : m_written) {
+        if (sendingStage(m_sends[std::size_t(tag)].path) <= released)
+            m_host.place(tag);
+        else
+            waiting.push_back(tag);
+    }
+    m_written = std::move(waiting);
+}
+
+void FileSending::take(const Transport::Ended &ended, PublishReport &report)
+{
+    if (ended.tag < 0) {
+        takeKept(ended);
         return;
     }
-    if (tag == JournalTag) {
-        m_keeping = Keeping::Nothing;
-        m_keptBytes.reset();
+    switch (ended.outcome) {
+    case Outcome::Written:
+        m_written.push_back(ended.tag);
+        placeReleased();
+        break;
+    case Outcome::Placed:
+        takePlaced(ended.tag, report);
+        placeReleased();
         keepRecordWhenDue();
+        break;
+    case Outcome::GivenUp:
+    case Outcome::Removed:
+        m_underWay.erase(ended.tag);
+        break;
+    }
+}
+
+void FileSending::takePlaced(int index, PublishReport &report)
+{
+    const LocalFile &file = m_sends[std::size_t(index)];
+    const OutgoingFile &source = *m_underWay.at(index);
+    m_record[file.path] = {source.bytesRead(), source.hash(), file.content.modified};
+    report.sent << file.path;
+    report.bytesSent += source.bytesRead();
+    m_done += file.content.size;
+    m_sinceRecord += file.content.size;
+    m_placed[std::size_t(index)] = true;
+    ++m_placedCount;
+    --m_notPlaced[std::size_t(sendingStage(file.path))];
+    m_underWay.erase(index);
+}
+
+// The record and the journal: each placed as soon as it is written, the journal after the
+// record is in place.
+void FileSending::takeKept(const Transport::Ended &ended)
+{
+    if (ended.outcome == Outcome::Written) {
+        m_host.place(ended.tag);
         return;
     }
-    const auto found = m_underWay.find(tag);
-    if (found == m_underWay.end())
-        return;
-    if (done) {
-        const LocalFile &file = m_sends[std::size_t(tag)];
-        const OutgoingFile &source = *found->second;
-        m_record[file.path] = {source.bytesRead(), source.hash(), file.content.modified};
-        report.sent << file.path;
-        report.bytesSent += source.bytesRead();
-        m_done += file.content.size;
-        m_sinceRecord += file.content.size;
-        m_placed[std::size_t(tag)] = true;
-        ++m_placedCount;
+    const bool placed = ended.outcome == Outcome::Placed;
+    m_keeping = Keeping::Nothing;
+    m_keptBytes.reset();
+    if (ended.tag == RecordTag && placed && !m_stopping) {
+        startKeeping(Keeping::Journal, JournalTag, std::exchange(m_nextJournal, {}));
+    } else if (ended.tag == JournalTag && placed) {
+        m_journalPlaced = true;
+        placeReleased();
+        keepRecordWhenDue();
     }
-    m_underWay.erase(found);
-    keepRecordWhenDue();
 }
 
 // Starts writing the record again when enough arrived since it last was, and files remain.
@@ -121,16 +164,14 @@ void FileSending::keepRecordWhenDue()
     m_sinceRecord = 0;
     // Taken now: the files that arrive while the record goes are not in it.
     m_nextJournal = journalOfTheRest();
-    m_keptBytes = std::make_unique<OutgoingBytes>(std::move(record));
-    m_keeping = Keeping::Record;
-    m_host.startPlacing(RecordTag, RecordName, *m_keptBytes);
+    startKeeping(Keeping::Record, RecordTag, std::move(record));
 }
 
-void FileSending::startJournal()
+void FileSending::startKeeping(Keeping keeping, int tag, QByteArray bytes)
 {
-    m_keptBytes = std::make_unique<OutgoingBytes>(std::exchange(m_nextJournal, {}));
-    m_keeping = Keeping::Journal;
-    m_host.startPlacing(JournalTag, JournalName, *m_keptBytes);
+    m_keptBytes = std::make_unique<OutgoingBytes>(std::move(bytes));
+    m_keeping = keeping;
+    m_host.startPlacing(tag, tag == RecordTag ? RecordName : JournalName, *m_keptBytes);
 }
 
 // The record with the files that took their place, then the journal down to the rest. In this
@@ -138,7 +179,7 @@ void FileSending::startJournal()
 Status FileSending::keepAfterStop()
 {
     if (m_placedCount == 0)
-        return Status::ok(); // the journal written at the start holds
+        return Status::ok(); // the journal written at the start holds, if it was
     if (Status kept = placeBytes(m_host, RecordName, formatRecord(m_record)); !kept)
         return kept;
     return placeBytes(m_host, JournalName, journalOfTheRest());
@@ -154,14 +195,19 @@ QByteArray FileSending::journalOfTheRest() const
     return formatJournal(rest);
 }
 
-// Shows how far the files are; true when a stop was asked for.
-bool FileSending::showProgress()
+qint64 FileSending::bytesUnderWay() const
 {
     qint64 reading = 0;
     for (const auto &[index, file] : m_underWay)
         reading += file->bytesRead();
-    m_shownBytes = reading;
-    return m_meter.point(m_done + reading, m_total);
+    return reading;
+}
+
+// Shows how far the files are; true when a stop was asked for.
+bool FileSending::showProgress()
+{
+    m_shownBytes = bytesUnderWay();
+    return m_meter.point(m_done + m_shownBytes, m_total);
 }
 
 } // namespace zorbin

@@ -53,8 +53,12 @@ Status placeBytes(Transport &host, const QString &path, const QByteArray &bytes)
         auto ended = host.collect(1000);
         if (!ended)
             return ended.status();
-        if (!ended->empty())
-            return Status::ok();
+        for (const Transport::Ended &end : ended.value()) {
+            if (end.outcome == Transport::Outcome::Written)
+                host.place(end.tag);
+            else
+                return Status::ok();
+        }
     }
 }
 

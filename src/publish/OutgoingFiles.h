@@ -41,7 +41,8 @@ private:
     std::function<void(qint64)> m_reading;
 };
 
-// Places `bytes` as the file `path` on the host (Transport::startPlacing()) and waits for it.
+// Places `bytes` as the file `path` on the host, written and placed (Transport::startPlacing()),
+// while nothing else is under way, and waits for it.
 Status placeBytes(Transport &host, const QString &path, const QByteArray &bytes);
 
 } // namespace zorbin

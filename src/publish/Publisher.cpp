@@ -42,7 +42,7 @@ public:
 
         if (Status begun = begin(plan); !begun)
             return begun;
-        FileSending sending(m_host, m_hostState.record, plan.sends, m_meter, 0, m_total);
+        FileSending sending(m_host, m_hostState.record, plan.sends, m_meter, m_total);
         auto sent = sending.send(report);
         if (!sent)
             return sent.status();
@@ -96,12 +96,7 @@ private:
             m_total += file.content.size;
         m_meter.point(0, m_total);
         if (!plan.sends.empty()) {
-            QStringList sending;
-            for (const LocalFile &file : plan.sends)
-                sending << file.path;
-            if (Status journal = placeBytes(m_host, JournalName, formatJournal(sending)); !journal)
-                return journal;
-            m_journalWritten = true;
+            m_journalWritten = true; // by the sending
             m_user.showStatus(QStringLiteral("שולח %1 קבצים לשרת").arg(plan.sends.size()));
         }
         for (const QString &folder : plan.folders) {

@@ -65,8 +65,24 @@ void SftpPlacings::startRemoving(int tag, const QString &path)
         if (!reply.isOk() && reply.code != SftpClient::NoSuchFile)
             m_session.fail(m_session.refused(reply, doing));
         else
-            m_ended.push_back({tag, true});
+            m_ended.push_back({tag, Transport::Outcome::Removed});
     });
+}
+
+void SftpPlacings::place(int tag)
+{
+    const auto placing = std::find_if(m_placings.begin(), m_placings.end(),
+                                      [&](const Placing &one) { return one.tag == tag; });
+    if (placing == m_placings.end() || placing->stage != Placing::Stage::Written)
+        return;
+    placing->stage = Placing::Stage::Renaming;
+    m_session.renameOver(placing->temporary, placing->target,
+                         [this, &placing = *placing](const Reply &reply) {
+                             if (!reply.isOk())
+                                 failed(reply, placing);
+                             else
+                                 end(placing, Transport::Outcome::Placed);
+                         });
 }
 
 Result<std::vector<Transport::Ended>> SftpPlacings::collect(int patience)
@@ -76,7 +92,7 @@ Result<std::vector<Transport::Ended>> SftpPlacings::collect(int patience)
         write();
         if (const auto &failure = m_session.failure())
             return *failure;
-        if (!m_ended.empty() || (m_placings.empty() && m_removals == 0) || deadline.hasExpired())
+        if (!m_ended.empty() || !underWay() || deadline.hasExpired())
             return std::exchange(m_ended, {});
         const QString what =
             m_placings.empty() ? QStringLiteral("למחוק קבצים מהשרת") : doing(m_placings.front().path);
@@ -86,13 +102,23 @@ Result<std::vector<Transport::Ended>> SftpPlacings::collect(int patience)
     }
 }
 
+// Whether a request is under way whose outcome will come without being asked for.
+bool SftpPlacings::underWay() const
+{
+    return m_removals > 0 || std::any_of(m_placings.begin(), m_placings.end(), [](const Placing &placing) {
+               return placing.stage != Placing::Stage::Written;
+           });
+}
+
 void SftpPlacings::abandon()
 {
     for (Placing &placing : m_placings) {
-        if (placing.stage == Placing::Stage::Opening)
+        if (placing.stage == Placing::Stage::Opening || placing.stage == Placing::Stage::Closing)
             placing.abandoned = true;
         else if (placing.stage == Placing::Stage::Writing)
             discard(placing);
+        else if (placing.stage == Placing::Stage::Written)
+            removeTemporary(placing);
     }
 }
 
@@ -161,25 +187,25 @@ void SftpPlacings::advance(Placing &placing)
 {
     if (!placing.closed || placing.writes > 0)
         return;
-    if (placing.stage == Placing::Stage::Closing) {
-        placing.stage = Placing::Stage::Renaming;
-        m_session.renameOver(placing.temporary, placing.target, [this, &placing](const Reply &reply) {
-            if (!reply.isOk())
-                failed(reply, placing);
-            else
-                end(placing, true);
-        });
-    } else if (placing.stage == Placing::Stage::Discarding) {
-        placing.stage = Placing::Stage::Removing;
-        // Left there, it would be the journal's to remove: the next run would remove it.
-        m_session.client().remove(placing.temporary,
-                                  [this, &placing](const Reply &) { end(placing, false); });
+    if (placing.stage == Placing::Stage::Closing && !placing.abandoned) {
+        placing.stage = Placing::Stage::Written;
+        m_ended.push_back({placing.tag, Transport::Outcome::Written});
+    } else if (placing.stage == Placing::Stage::Closing || placing.stage == Placing::Stage::Discarding) {
+        removeTemporary(placing);
     }
 }
 
-void SftpPlacings::end(Placing &placing, bool done)
+// Left there, it would be the journal's to remove: the next run would remove it.
+void SftpPlacings::removeTemporary(Placing &placing)
 {
-    m_ended.push_back({placing.tag, done});
+    placing.stage = Placing::Stage::Removing;
+    m_session.client().remove(placing.temporary,
+                              [this, &placing](const Reply &) { end(placing, Transport::Outcome::GivenUp); });
+}
+
+void SftpPlacings::end(Placing &placing, Transport::Outcome outcome)
+{
+    m_ended.push_back({placing.tag, outcome});
     m_placings.remove_if([&](const Placing &other) { return &other == &placing; });
 }
 

@@ -14,9 +14,9 @@ class SftpSession;
 //
 // A placing opens its temporary name, writes its bytes as they are read from its source and
 // closes the file, with no wait for the host between; once the host confirmed the writes and the
-// close it is renamed into place. The earliest started placings write first, while at most
-// WritesAhead bytes wait for the host's confirmation and at most QueueAhead wait for the
-// connection, so that the link stays full and a stop is not held up by much.
+// close it is Written, and renamed into place when asked. The earliest started placings write
+// first, while at most WritesAhead bytes wait for the host's confirmation and at most QueueAhead
+// wait for the connection, so that the link stays full and a stop is not held up by much.
 class SftpPlacings
 {
 public:
@@ -27,6 +27,7 @@ public:
     explicit SftpPlacings(SftpSession &session) : m_session(session) {}
 
     void startPlacing(int tag, const QString &path, Outgoing &source);
+    void place(int tag);
     void startRemoving(int tag, const QString &path);
     Result<std::vector<Transport::Ended>> collect(int patience);
     void abandon();
@@ -37,7 +38,8 @@ private:
         enum class Stage {
             Opening,    // the temporary name asked for
             Writing,    // its handle came: the bytes go as write() gets to them
-            Closing,    // all written and the close asked for: renamed once all is confirmed
+            Closing,    // all written and the close asked for: Written once all is confirmed
+            Written,    // waits to be asked to take its place
             Renaming,   // the rename asked for: it ends with the answer
             Discarding, // given up: closed, and then what was written removed
             Removing,   // given up and closed: it ends when the temporary file was removed
@@ -49,18 +51,20 @@ private:
         QByteArray temporary; // the server's paths
         QByteArray target;
         Stage stage = Stage::Opening;
-        bool abandoned = false; // given up before its handle came
+        bool abandoned = false; // given up while its handle or close was awaited
         QByteArray handle;
         qint64 written = 0;
         int writes = 0; // writes not yet confirmed
         bool closed = false;
     };
 
+    bool underWay() const;
     void write();
     bool writeNext(Placing &placing);
     void discard(Placing &placing);
     void advance(Placing &placing);
-    void end(Placing &placing, bool done);
+    void removeTemporary(Placing &placing);
+    void end(Placing &placing, Transport::Outcome outcome);
     void failed(const SftpClient::Reply &reply, const Placing &placing);
     QString doing(const QString &path) const;
 

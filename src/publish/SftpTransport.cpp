@@ -133,6 +133,11 @@ void SftpTransport::startPlacing(int tag, const QString &path, Outgoing &source)
     m_placings->startPlacing(tag, path, source);
 }
 
+void SftpTransport::place(int tag)
+{
+    m_placings->place(tag);
+}
+
 void SftpTransport::startRemoving(int tag, const QString &path)
 {
     m_placings->startRemoving(tag, path);

@@ -12,9 +12,9 @@ namespace zorbin {
 // to a host far away (libcurl's SFTP waits for each answer before the next request).
 //
 // A file is placed in three exchanges: it is opened under its temporary name; its bytes are
-// written and it is closed; once the host confirmed all of that, it is renamed into place (at
-// once where the server renames over a file, as OpenSSH does; elsewhere after the old one was
-// removed). width() files go at once, with at most a few megabytes written and not yet
+// written and it is closed; once the host confirmed all of that and the caller asks, it is
+// renamed into place (at once where the server renames over a file, as OpenSSH does; elsewhere
+// after the old one was removed). width() files go at once, with at most a few megabytes written and not yet
 // confirmed. The connection is made at the first request. Not for use by two threads at once.
 class SftpTransport final : public Transport
 {
@@ -33,6 +33,7 @@ public:
 
     int width() const override;
     void startPlacing(int tag, const QString &path, Outgoing &source) override;
+    void place(int tag) override;
     void startRemoving(int tag, const QString &path) override;
     Result<std::vector<Ended>> collect(int patience) override;
     void abandon() override;

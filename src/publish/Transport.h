@@ -26,21 +26,30 @@ public:
 // the words of the rest of the program; it never holds the password. After a failure the
 // connection is not used again.
 //
-// Two kinds of request: those that return when they are done (list, read, rename, remove,
-// makeFolder), made while nothing else is under way; and placings and removals that are started
-// and collected as they end, several under way at once where the protocol allows (width()), so
-// that the host's answers need not be waited for one by one. Each of those is sent after the
-// ones started before it, and nothing more is promised about their order: a caller that needs
-// one done before another starts collects it first.
+// Two kinds of request: those that return when they are done (fetch, list, read, rename,
+// remove, makeFolder), made while nothing else is under way; and placings and removals that are
+// started and collected as they end, several under way at once where the protocol allows
+// (width()), so that the host's answers need not be waited for one by one. Each of those is
+// sent after the ones started before it, and nothing more is promised about their order: a
+// caller that needs one done before another starts collects it first.
+//
+// A placing goes in two steps, so that the bytes of a file can travel while what must be in
+// place before it is not yet: startPlacing() writes them under the file's temporary name
+// (collect() then tells it Written), and place() renames that over the file (then Placed).
 class Transport
 {
 public:
-    // A started request that ended: its tag, and whether it did what it was to do (false: a
-    // placing given up by abandon()).
+    // What a started request came to.
+    enum class Outcome {
+        Written, // a placing's bytes are all under its temporary name, closed: it waits for place()
+        Placed,  // a placing took its place
+        GivenUp, // a placing given up by abandon(): nothing of it is left on the host
+        Removed, // a removal is done
+    };
     struct Ended
     {
         int tag = 0;
-        bool done = true;
+        Outcome outcome = Outcome::Placed;
     };
 
     // What fetch() asks for: the names in a folder (as list() tells them) or the bytes of a
@@ -80,19 +89,20 @@ public:
     // one at a time.
     virtual int width() const = 0;
     // Starts placing the bytes of `source` as the file `path` (its folder must exist): they are
-    // written under temporaryName(path), and once all are written and closed that file is
-    // renamed over `path`, as rename() does. `source` is read as the bytes are sent and must
-    // live until the request ended.
+    // written under temporaryName(path), and the file closed (Written). `source` is read as the
+    // bytes are sent and must live until then.
     virtual void startPlacing(int tag, const QString &path, Outgoing &source) = 0;
-    // Starts removing the file `path`; no such file is no failure.
+    // Renames the Written placing `tag` over its file, as rename() does (Placed).
+    virtual void place(int tag) = 0;
+    // Starts removing the file `path`; no such file is no failure (Removed).
     virtual void startRemoving(int tag, const QString &path) = 0;
     // The started requests that ended since the last call, waiting at most `patience`
     // milliseconds for one when none has (so that the caller can show progress and heed a stop
     // meanwhile); or the fault of the first that failed.
     virtual Result<std::vector<Ended>> collect(int patience) = 0;
-    // Gives up the placings under way whose bytes are not all sent: they end without taking
-    // their place (what was written of them under the temporary name is removed), and collect()
-    // tells them as not done. The others go on and end as they would.
+    // Gives up the placings not yet asked to take their place, written or not: what was written
+    // of them is removed, and collect() tells them GivenUp. Those asked to go on and end as
+    // they would.
     virtual void abandon() = 0;
 
     // The SSH server key that the connection stopped at because known_hosts lacks it.
