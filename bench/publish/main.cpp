@@ -83,13 +83,14 @@ double publish(const char *what, const QString &site, PublishTarget &target, Com
     const auto report = publishFiles(host, std::move(local).value(), user, state, {false, comparison});
     fail(report.status());
     const double seconds = timer.nsecsElapsed() / 1e9;
-    std::printf("%s: %.2f s, CPU %.2f s, peak memory %.1f MB; %zu local files, %lld sent (%.2f MB), "
-                "%lld removed; %.3f MB sent with the record and journal, %.3f MB read, %d calls to the transport "
-                "[load %.2f]\n",
-                what, seconds, static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC,
-                peakMemoryKb() / 1024.0, files, static_cast<long long>(report->sent.size()),
-                report->bytesSent / 1e6, static_cast<long long>(report->removed.size()), host.sent / 1e6,
-                host.received / 1e6, host.requests, loadAverage());
+    std::printf(
+        "%s: %.2f s, CPU %.2f s, peak memory %.1f MB; %zu local files, %lld sent (%.2f MB), "
+        "%lld removed; %.3f MB sent with the record and journal, %.3f MB read, %d calls to the transport "
+        "[load %.2f]\n",
+        what, seconds, static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC, peakMemoryKb() / 1024.0,
+        files, static_cast<long long>(report->sent.size()), report->bytesSent / 1e6,
+        static_cast<long long>(report->removed.size()), host.sent / 1e6, host.received / 1e6, host.requests,
+        loadAverage());
     std::fflush(stdout);
     target.trustedFingerprint.clear(); // trusted the first time
     return seconds;
