@@ -42,16 +42,31 @@ void SftpPlacings::startPlacing(int tag, const QString &path, Outgoing &source)
     placing.source = &source;
     placing.temporary = m_session.remote(temporaryName(path));
     placing.target = m_session.remote(path);
-    m_session.client().open(placing.temporary, SftpClient::ForWriting, [this, &placing](const Reply &reply) {
-        if (reply.kind != SftpClient::HandleReply) {
-            failed(reply, placing);
+    openNext();
+}
+
+// Opens the temporary files of the placings that wait, as far as OpenLimit allows.
+void SftpPlacings::openNext()
+{
+    for (Placing &placing : m_placings) {
+        if (m_open >= OpenLimit)
             return;
-        }
-        placing.handle = reply.bytes;
-        placing.stage = Placing::Stage::Writing;
-        if (placing.abandoned)
-            discard(placing);
-    });
+        if (placing.stage != Placing::Stage::Waiting)
+            continue;
+        placing.stage = Placing::Stage::Opening;
+        ++m_open;
+        m_session.client().open(placing.temporary, SftpClient::ForWriting,
+                                [this, &placing](const Reply &reply) {
+                                    if (reply.kind != SftpClient::HandleReply) {
+                                        failed(reply, placing);
+                                        return;
+                                    }
+                                    placing.handle = reply.bytes;
+                                    placing.stage = Placing::Stage::Writing;
+                                    if (placing.abandoned)
+                                        discard(placing);
+                                });
+    }
 }
 
 void SftpPlacings::startRemoving(int tag, const QString &path)
@@ -112,8 +127,11 @@ bool SftpPlacings::underWay() const
 
 void SftpPlacings::abandon()
 {
-    for (Placing &placing : m_placings) {
-        if (placing.stage == Placing::Stage::Opening || placing.stage == Placing::Stage::Closing)
+    for (auto next = m_placings.begin(); next != m_placings.end();) {
+        Placing &placing = *next++; // on before it may end
+        if (placing.stage == Placing::Stage::Waiting)
+            end(placing, Transport::Outcome::GivenUp);
+        else if (placing.stage == Placing::Stage::Opening || placing.stage == Placing::Stage::Closing)
             placing.abandoned = true;
         else if (placing.stage == Placing::Stage::Writing)
             discard(placing);
@@ -153,8 +171,7 @@ bool SftpPlacings::writeNext(Placing &placing)
                 failed(reply, placing);
                 return;
             }
-            placing.closed = true;
-            advance(placing);
+            closed(placing);
         });
         return true;
     }
@@ -176,10 +193,15 @@ bool SftpPlacings::writeNext(Placing &placing)
 void SftpPlacings::discard(Placing &placing)
 {
     placing.stage = Placing::Stage::Discarding;
-    m_session.client().close(placing.handle, [this, &placing](const Reply &) {
-        placing.closed = true;
-        advance(placing);
-    });
+    m_session.client().close(placing.handle, [this, &placing](const Reply &) { closed(placing); });
+}
+
+void SftpPlacings::closed(Placing &placing)
+{
+    placing.closed = true;
+    --m_open;
+    openNext();
+    advance(placing);
 }
 
 // Moves a placing on once what it waits for has come.

@@ -23,6 +23,9 @@ public:
     // The placings worth having under way at once: enough to fill a link whose round trip is
     // long with files of a few kilobytes.
     static constexpr int Width = 256;
+    // The temporary files open at once, of the placings under way: a server keeps a file handle
+    // for each.
+    static constexpr int OpenLimit = 128;
 
     explicit SftpPlacings(SftpSession &session) : m_session(session) {}
 
@@ -36,6 +39,7 @@ private:
     struct Placing
     {
         enum class Stage {
+            Waiting,    // for a file handle to be free (OpenLimit)
             Opening,    // the temporary name asked for
             Writing,    // its handle came: the bytes go as write() gets to them
             Closing,    // all written and the close asked for: Written once all is confirmed
@@ -50,7 +54,7 @@ private:
         Outgoing *source = nullptr;
         QByteArray temporary; // the server's paths
         QByteArray target;
-        Stage stage = Stage::Opening;
+        Stage stage = Stage::Waiting;
         bool abandoned = false; // given up while its handle or close was awaited
         QByteArray handle;
         qint64 written = 0;
@@ -59,9 +63,11 @@ private:
     };
 
     bool underWay() const;
+    void openNext();
     void write();
     bool writeNext(Placing &placing);
     void discard(Placing &placing);
+    void closed(Placing &placing);
     void advance(Placing &placing);
     void removeTemporary(Placing &placing);
     void end(Placing &placing, Transport::Outcome outcome);
@@ -71,6 +77,7 @@ private:
     SftpSession &m_session;
     std::list<Placing> m_placings; // in the order they started; each stays where it is until it ends
     int m_removals = 0;            // removals under way
+    int m_open = 0;                // temporary files open
     qint64 m_writtenAhead = 0;     // bytes written that the host has not confirmed
     std::vector<Transport::Ended> m_ended;
     QByteArray m_buffer;
