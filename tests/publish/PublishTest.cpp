@@ -228,6 +228,25 @@ private slots:
         QCOMPARE(test::readFile(recordFile), formatRecord(*record));
     }
 
+    // A record far longer than one read (640 KB, of files the host no longer has): read whole,
+    // so nothing is sent; the names it holds of files that are not there are dropped.
+    void readsALongRecord()
+    {
+        const QString recordFile = m_hostSite + u'/' + RecordName;
+        auto record = parseRecord(test::readFile(recordFile));
+        QVERIFY(record);
+        const PublishRecord before = *record;
+        for (int i = 0; i < 12000; ++i)
+            (*record)[u"gone/a-page-of-a-section-that-went-long-ago-%1.html"_s.arg(i)] = {17, "x", 0};
+        const QByteArray longRecord = formatRecord(*record);
+        QVERIFY(longRecord.size() > 640 * 1024);
+        test::writeFile(recordFile, longRecord);
+        const PublishReport report = published(m_target);
+        QCOMPARE(report.sent, QStringList());
+        QCOMPARE(report.removed, QStringList());
+        QCOMPARE(test::readFile(recordFile), formatRecord(before));
+    }
+
     // A file whose size and modification time are those of the record is not read (the quick
     // check); --checksum reads it. Either way the record tells what the host holds and the time.
     void comparesBySizeAndTime_data() { test::addCaseRows(Changes); }
