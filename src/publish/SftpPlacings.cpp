@@ -147,21 +147,22 @@ void SftpPlacings::write()
         while (placing.stage == Placing::Stage::Writing) {
             if (m_writtenAhead >= WritesAhead || m_session.client().unsent() >= QueueAhead)
                 return;
-            if (!writeNext(placing))
+            writeNext(placing);
+            if (m_session.failure())
                 return;
         }
     }
 }
 
-// Writes the placing's next bytes, or closes it after its last; false when its source failed.
-bool SftpPlacings::writeNext(Placing &placing)
+// Writes the placing's next bytes, or closes it after its last.
+void SftpPlacings::writeNext(Placing &placing)
 {
     SftpClient &client = m_session.client();
     m_buffer.resize(WriteSize);
     const Result<qint64> read = placing.source->read(m_buffer.data(), WriteSize);
     if (!read) {
         m_session.fail(read.status());
-        return false;
+        return;
     }
     const qint64 size = read.value();
     if (size == 0) {
@@ -173,7 +174,7 @@ bool SftpPlacings::writeNext(Placing &placing)
             }
             closed(placing);
         });
-        return true;
+        return;
     }
     ++placing.writes;
     m_writtenAhead += size;
@@ -187,7 +188,6 @@ bool SftpPlacings::writeNext(Placing &placing)
                      else
                          advance(placing);
                  });
-    return true;
 }
 
 void SftpPlacings::discard(Placing &placing)

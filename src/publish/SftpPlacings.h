@@ -65,7 +65,7 @@ private:
     bool underWay() const;
     void openNext();
     void write();
-    bool writeNext(Placing &placing);
+    void writeNext(Placing &placing);
     void discard(Placing &placing);
     void closed(Placing &placing);
     void advance(Placing &placing);

@@ -507,6 +507,8 @@ private:
         {"wrong password", Both, true, [](PublishTarget &t) { t.keyFile.clear(), t.password = u"wrong"_s; },
          "סירב לכניסה של המשתמש \"@USER@\""},
         {"closed port", Both, true, [](PublishTarget &t) { t.address.port = 1; }, "אינו מקבל חיבורים"},
+        {"a key file that holds no key", Sftp, true, [](PublishTarget &t) { t.keyFile = t.knownHosts; },
+         "סירב לכניסה של המשתמש \"@USER@\" בקובץ המפתח"},
         {"unknown host key", Sftp, false, [](PublishTarget &t) { t.trustedFingerprint.clear(); },
          "אינו מוכר: הוא אינו רשום"},
         {"another fingerprint", Sftp, false,
