@@ -71,6 +71,34 @@ ChildRun SftpHost::rsync(const QString &site, const QString &name, int port) con
     return run;
 }
 
+ChildRun publishFromTheCommandLine(const SftpHost &host, const QString &site, const QString &name,
+                                   const QString &home, bool trust)
+{
+    const QString settings = home + QStringLiteral("/publish-settings.ini");
+    QDir().mkpath(home);
+    QFile file(settings);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(settings));
+    file.write(
+        QStringLiteral("[Params]\nPublishUrl=\"sftp://127.0.0.1:%1%2/%3\"\nPublishUser=%4\nPublishKey=%5\n"
+                       "PublishPassword=\n")
+            .arg(host.value("port"), host.value("home"), name, host.value("user"), host.value("keyFile"))
+            .toUtf8());
+    file.close();
+    QStringList arguments{QStringLiteral("publish"), QStringLiteral("--settings"), settings,
+                          QStringLiteral("--site"), site};
+    if (trust)
+        arguments << QStringLiteral("--trust-host-key") << host.value("fingerprint");
+    // HOME for known_hosts: the user's own is not touched.
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.toLocal8Bit());
+    const ChildRun run = runChild(QStringLiteral(ZORBIN_CLI), arguments, home, QDir::tempPath());
+    qputenv("HOME", oldHome);
+    if (run.exitCode != 0)
+        qFatal("zorbin-cli publish failed (%d)", run.exitCode);
+    return run;
+}
+
 SlowLink::SlowLink(int port, double delayMs, double rateMbit)
 {
     m_process.start(QStringLiteral("python3"),

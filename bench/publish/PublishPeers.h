@@ -31,13 +31,19 @@ public:
     // `rsync -a` of `site` (less the web writer's own files) into the target `name`, over ssh
     // through `port`.
     ChildRun rsync(const QString &site, const QString &name, int port) const;
-
-private:
+    // The fixture's own words for `key` ("port", "user", "keyFile", "fingerprint", "home").
     QString value(const char *key) const;
 
+private:
     QString m_folder;
     std::unique_ptr<QSettings> m_details;
 };
+
+// `zorbin-cli publish` of `site` to the target `name` of `host` on loopback, as a user runs it:
+// the settings from a file of its own, HOME (and so known_hosts) in `home`; with `trust` the host's
+// key is trusted the first time. Exits the benchmark when it fails.
+ChildRun publishFromTheCommandLine(const SftpHost &host, const QString &site, const QString &name,
+                                   const QString &home, bool trust);
 
 // tests/publish/slow-link.py between 127.0.0.1 and the host's port, for as long as it lives.
 class SlowLink

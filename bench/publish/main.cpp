@@ -32,6 +32,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -148,10 +149,20 @@ void measureLoopback(const QString &site, SftpHost &host, const std::function<vo
                     again.seconds, again.cpuSeconds, loadAverage());
         rsync.push_back(again.seconds);
     }
-    std::printf(
-        "Loopback, nothing changed, medians: %.2f s (goal within 0.5 s), --checksum %.2f s, rsync -a %.2f s "
-        "[load %.2f]\n",
-        median(quick), median(checksum), median(rsync), loadAverage());
+    std::vector<double> command;
+    const QString home = QFileInfo(site).absolutePath() + QStringLiteral("/cli-home");
+    publishFromTheCommandLine(host, site, QStringLiteral("loopback"), home, true);
+    for (int run = 0; run < runs; ++run) {
+        const ChildRun cli = publishFromTheCommandLine(host, site, QStringLiteral("loopback"), home, false);
+        std::printf(
+            "Loopback, zorbin-cli publish with nothing changed (the whole program): %.2f s, CPU %.2f s "
+            "[load %.2f]\n",
+            cli.seconds, cli.cpuSeconds, loadAverage());
+        command.push_back(cli.seconds);
+    }
+    std::printf("Loopback, nothing changed, medians: %.2f s (goal within 0.5 s), zorbin-cli publish %.2f s, "
+                "--checksum %.2f s, rsync -a %.2f s [load %.2f]\n",
+                median(quick), median(command), median(checksum), median(rsync), loadAverage());
     QFile page(site + QStringLiteral("/page-2000.html"));
     if (!page.open(QIODevice::Append) || page.write("<!-- a price changed -->\n") <= 0)
         qFatal("cannot change a page");
