@@ -12,7 +12,7 @@
 // Every figure is printed with the load average of the last minute beside it.
 //
 //   publish-benchmark [--items N] [--pictures N] [--small-items N] [--small-pictures N]
-//                     [--runs N] [--folder DIR] [--delay-ms MS] [--rate-mbit R]
+//                     [--runs N] [--folder DIR] [--delay-ms MS] [--rate-mbit R] [--settle LOAD]
 #include "BenchCatalog.h"
 #include "CameraPictures.h"
 #include "MemoryUse.h"
@@ -34,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -194,6 +195,8 @@ int main(int argc, char *argv[])
     const auto runs = option("runs", "runs of each comparison", "5");
     const auto delay = option("delay-ms", "the link's delay in each direction", "20");
     const auto rate = option("rate-mbit", "the link's rate in each direction", "100");
+    const auto settle =
+        option("settle", "the load average to wait for (3 minutes at most) before measuring", "1.5");
     const QCommandLineOption folderOption(
         QStringLiteral("folder"),
         QStringLiteral("work folder, its pictures kept (default: a new temporary one)"),
@@ -213,6 +216,11 @@ int main(int argc, char *argv[])
     makeSite(work, small, parser.value(smallItems).toInt(),
              camera->mid(0, parser.value(smallPictures).toInt()));
 
+    // Writing the catalogs kept both cores busy: the load average of the last minute is let fall first.
+    QElapsedTimer settling;
+    settling.start();
+    while (loadAverage() > parser.value(settle).toDouble() && settling.elapsed() < 180000)
+        QThread::sleep(5);
     SftpHost host(work + QStringLiteral("/host"));
     const SlowLink link(host.port(), parser.value(delay).toDouble(), parser.value(rate).toDouble());
     const int count = parser.value(runs).toInt();
