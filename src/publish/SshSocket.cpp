@@ -1,8 +1,8 @@
 #include "publish/SshSocket.h"
 
 #include <QDeadlineTimer>
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #ifdef Q_OS_WIN
 #include <winsock2.h>
@@ -76,9 +76,19 @@ void closeSocket(libssh2_socket_t socket)
 void startSockets() {}
 #endif
 
+// The system's words for a socket's error code: errno's, or Winsock's.
 QString systemWords(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return qt_error_string(error);
+}
+
+QString lookupWords(int error)
+{
+#ifdef Q_OS_WIN
+    return QString::fromWCharArray(gai_strerrorW(error));
+#else
+    return QString::fromLocal8Bit(gai_strerror(error));
+#endif
 }
 
 TransferFault faultOf(int error)
@@ -118,7 +128,7 @@ std::optional<SshSocket::Failure> SshSocket::connect(const QString &host, int po
     const int lookup =
         ::getaddrinfo(host.toUtf8().constData(), QByteArray::number(port).constData(), &hints, &found);
     if (lookup != 0)
-        return Failure{TransferFault::HostNotFound, QString::fromLocal8Bit(gai_strerror(lookup))};
+        return Failure{TransferFault::HostNotFound, lookupWords(lookup)};
     QDeadlineTimer deadline(timeout);
     std::optional<Failure> failure;
     for (const addrinfo *address = found; address; address = address->ai_next) {
