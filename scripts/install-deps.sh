@@ -19,9 +19,10 @@ packages=(
     systemd
     # the Debian package (scripts/package.sh): CPack's dependency lookup, its checks, manual pages
     dpkg-dev file lintian appstream man-db
-    # publishing: libcurl with SFTP (libssh2) and FTPS (OpenSSL); the test hosts: an OpenSSH
-    # server, vsftpd, and the tools that make their keys and certificate
-    libcurl4-openssl-dev openssh-server openssh-client vsftpd openssl
+    # publishing: libssh2 for SFTP, libcurl for FTP and FTPS (OpenSSL); the test hosts: an OpenSSH
+    # server, vsftpd, and the tools that make their keys and certificate; rsync, the publishing
+    # benchmark's peer
+    libssh2-1-dev libcurl4-openssl-dev openssh-server openssh-client vsftpd openssl rsync
     # the PDF catalog: Liberation Sans draws the pages' Arial (with its Hebrew letters); qpdf's library
     # adds the outline, links and document information, libqrencode the QR codes; poppler-utils,
     # qpdf and zbar-tools read the PDF back in the tests, faketime sets the clock it is written at

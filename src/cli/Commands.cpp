@@ -343,6 +343,7 @@ int publish(const QStringList &arguments)
     addSettingsOption(parser);
     const QString siteOption = QStringLiteral("site"), pdfOption = QStringLiteral("pdf");
     const QString dryRunOption = QStringLiteral("dry-run"), trustOption = QStringLiteral("trust-host-key");
+    const QString checksumOption = QStringLiteral("checksum");
     parser.addOptions(
         {{siteOption, QStringLiteral("The web catalog's folder (default: site in the output folder)."),
           QStringLiteral("DIR")},
@@ -351,6 +352,11 @@ int publish(const QStringList &arguments)
                          "there is one)."),
           QStringLiteral("FILE")},
          {dryRunOption, QStringLiteral("Print what would be sent and removed; change nothing.")},
+         {checksumOption,
+          QStringLiteral("Read every file and compare its contents with what was published. Without it, a "
+                         "file whose size and modification time are those recorded at the last publishing "
+                         "is taken as unchanged and not read: one changed without changing either (a tool "
+                         "that keeps the time) is found only with --checksum.")},
          {trustOption,
           QStringLiteral(
               "Trust the SSH host key that ~/.ssh/known_hosts lacks when its fingerprint is this one "
@@ -366,6 +372,7 @@ int publish(const QStringList &arguments)
     if (parser.isSet(pdfOption))
         request.pdf = QFileInfo(parser.value(pdfOption)).absoluteFilePath();
     request.dryRun = parser.isSet(dryRunOption);
+    request.checksum = parser.isSet(checksumOption);
     request.trustedHostKey = parser.value(trustOption);
 
     auto store = openStore(parser);

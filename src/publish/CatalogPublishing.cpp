@@ -6,6 +6,7 @@
 #include "model/UserPort.h"
 #include "publish/CurlTransport.h"
 #include "publish/LocalSite.h"
+#include "publish/SftpTransport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,21 +46,31 @@ Result<PublishTarget> targetOf(const CatalogSettings &settings, const PublishReq
 
 } // namespace
 
+std::unique_ptr<Transport> transportTo(const PublishTarget &target)
+{
+    if (target.address.protocol == PublishAddress::Protocol::Sftp)
+        return std::make_unique<SftpTransport>(target);
+    return std::make_unique<CurlTransport>(target);
+}
+
 PublishResult publishCatalog(RunContext &context, const PublishRequest &request)
 {
     const auto target = targetOf(context.settings, request);
     if (!target)
         return {target.status(), {}, {}};
     context.user.showStatus(QStringLiteral("קורא את קבצי הקטלוג"));
-    const auto local = readLocalFiles({request.siteFolder, request.pdf, request.leftOut});
+    auto local = listLocalFiles({request.siteFolder, request.pdf, request.leftOut});
     if (!local)
         return {local.status(), {}, {}};
     context.user.showStatus(QStringLiteral("מתחבר לשרת %1").arg(target->address.host));
-    CurlTransport host(target.value());
-    auto report = publishFiles(host, local.value(), context.user, context.state, request.dryRun);
-    if (!report)
-        return {
-            report.status(), {}, host.unknownHostKey() ? host.unknownHostKey()->fingerprint() : QString()};
+    const std::unique_ptr<Transport> host = transportTo(target.value());
+    const PublishOptions options{request.dryRun,
+                                 request.checksum ? Comparison::Checksum : Comparison::QuickCheck};
+    auto report = publishFiles(*host, std::move(local).value(), context.user, context.state, options);
+    if (!report) {
+        const auto unknownKey = host->unknownHostKey();
+        return {report.status(), {}, unknownKey ? unknownKey->fingerprint() : QString()};
+    }
     return {Status::ok(), std::move(report).value(), {}};
 }
 

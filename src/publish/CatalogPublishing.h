@@ -5,10 +5,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace zorbin {
 
+struct PublishTarget;
 struct RunContext;
+class Transport;
 
 // What a publishing run is asked to do.
 struct PublishRequest
@@ -17,6 +20,9 @@ struct PublishRequest
     QString pdf;         // the PDF published beside its pages, a full path; empty for none
     QStringList leftOut; // paths in the site folder that are the writer's own and stay local
     bool dryRun = false; // only tell what would be sent and removed
+    // Read every local file and compare its hash with the record's, also when its size and
+    // modification time are the recorded ones (by default such a file is taken as unchanged).
+    bool checksum = false;
     // An SSH server key that known_hosts lacks and has this fingerprint is trusted (and added).
     QString trustedHostKey;
 };
@@ -36,5 +42,8 @@ struct PublishResult
 // system's authorities, or those of the file SSL_CERT_FILE names. See publishFiles() for what
 // a run does; progress, statuses and the stop request go through the context.
 PublishResult publishCatalog(RunContext &context, const PublishRequest &request);
+
+// The transport for the target's protocol: SftpTransport for SFTP, CurlTransport for FTP and FTPS.
+std::unique_ptr<Transport> transportTo(const PublishTarget &target);
 
 } // namespace zorbin

@@ -1,9 +1,8 @@
 #include "publish/CurlTransport.h"
 
-#include "publish/CurlFaults.h"
+#include "publish/PublishRecord.h"
+#include "publish/TransferFaults.h"
 
-#include <QDir>
-#include <QIODevice>
 #include <QUrl>
 #include <curl/curl.h>
 
@@ -36,7 +35,7 @@ private:
     curl_slist *m_list = nullptr;
 };
 
-size_t collect(char *data, size_t size, size_t count, void *target)
+size_t collectBytes(char *data, size_t size, size_t count, void *target)
 {
     auto *bytes = static_cast<QByteArray *>(target);
     const auto length = qsizetype(size * count);
@@ -48,28 +47,19 @@ size_t collect(char *data, size_t size, size_t count, void *target)
 
 struct UploadSource
 {
-    QIODevice &device;
-    const Transport::Sending &sending;
-    bool unreadable = false;
+    Outgoing &source;
+    std::optional<Status> unreadable;
 };
 
 size_t readFrom(char *buffer, size_t size, size_t count, void *source)
 {
     auto *upload = static_cast<UploadSource *>(source);
-    const qint64 got = upload->device.read(buffer, qint64(size * count));
-    if (got < 0) {
-        upload->unreadable = true;
+    const Result<qint64> got = upload->source.read(buffer, qint64(size * count));
+    if (!got) {
+        upload->unreadable = got.status();
         return CURL_READFUNC_ABORT;
     }
-    return size_t(got);
-}
-
-int uploadProgress(void *source, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent)
-{
-    const auto *upload = static_cast<UploadSource *>(source);
-    if (upload->sending)
-        upload->sending(qint64(sent));
-    return 0;
+    return size_t(got.value());
 }
 
 QString joined(const QString &folder, const QString &path)
@@ -88,6 +78,45 @@ QString nameOf(const QString &path)
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
+// A CURLcode as the kind of fault the user is told of.
+TransferFault faultOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return TransferFault::HostNotFound;
+    case CURLE_COULDNT_CONNECT:
+        return TransferFault::Refused;
+    case CURLE_OPERATION_TIMEDOUT:
+        return TransferFault::TimedOut;
+    case CURLE_LOGIN_DENIED:
+        return TransferFault::LoginDenied;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return TransferFault::CertificateFailed;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_USE_SSL_FAILED:
+        return TransferFault::TlsFailed;
+    case CURLE_REMOTE_DISK_FULL:
+        return TransferFault::DiskFull;
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_QUOTE_ERROR:
+        return TransferFault::Denied;
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+        return TransferFault::NoFolder;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_WEIRD_SERVER_REPLY:
+        return TransferFault::Cut;
+    default:
+        return TransferFault::Other;
+    }
+}
+
 } // namespace
 
 class CurlTransport::Session
@@ -98,14 +127,11 @@ public:
         startCurl();
         m_curl = curl_easy_init();
         m_multi = curl_multi_init();
-        m_sftp = m_target.address.protocol == PublishAddress::Protocol::Sftp;
         // An FTPS address on port 990 speaks TLS from the first byte (implicit); any other port
         // asks for it with AUTH TLS (explicit), which libcurl names ftp://.
         const bool implicitTls =
             m_target.address.protocol == PublishAddress::Protocol::Ftps && m_target.address.port == 990;
-        m_scheme = m_sftp        ? QStringLiteral("sftp")
-                   : implicitTls ? QStringLiteral("ftps")
-                                 : QStringLiteral("ftp");
+        m_scheme = implicitTls ? QStringLiteral("ftps") : QStringLiteral("ftp");
     }
     ~Session()
     {
@@ -114,9 +140,7 @@ public:
             curl_easy_cleanup(m_curl);
     }
 
-    const std::optional<HostKey> &unknownHostKey() const { return m_unknownKey; }
-
-    // The address of a path below the target folder (remote form: see remote()).
+    // The address of a path below the login's folder (remote form: see remote()).
     QByteArray urlOf(const QString &remotePath, bool folder) const
     {
         QUrl url;
@@ -124,29 +148,18 @@ public:
         url.setHost(m_target.address.host);
         url.setPort(m_target.address.port);
         // FTP paths are below the login's folder: the address's first "/" only separates.
-        QString path = m_sftp ? remotePath : u'/' + remotePath;
+        QString path = u'/' + remotePath;
         if (folder && !path.endsWith(u'/'))
             path += u'/';
         url.setPath(path, QUrl::DecodedMode);
         return url.toEncoded();
     }
 
-    // A path relative to the target folder as the server spells it: absolute (or "/~/...") for
-    // SFTP, relative to the login's folder for FTP.
+    // A path relative to the target folder as the server spells it: relative to the login's folder.
     QString remote(const QString &path) const
     {
         const QString folder = m_target.address.folder;
-        return joined(m_sftp || folder.isEmpty() ? folder : folder.mid(1), path);
-    }
-
-    // A path in a command: SFTP commands take it between quotes, FTP commands the rest of the line.
-    QByteArray argument(const QString &remotePath) const
-    {
-        if (!m_sftp)
-            return remotePath.toUtf8();
-        QByteArray quoted = remotePath.toUtf8();
-        quoted.replace('\\', "\\\\").replace('"', "\\\"");
-        return '"' + quoted + '"';
+        return joined(folder.isEmpty() ? folder : folder.mid(1), path);
     }
 
     // A new request: everything set anew, the connection kept.
@@ -154,12 +167,10 @@ public:
     {
         curl_easy_reset(m_curl);
         m_error[0] = 0;
-        m_keyFault.clear();
-        m_unknownKey.reset();
         curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_error);
         curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(m_curl, CURLOPT_URL, url.constData());
-        curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, m_sftp ? "sftp" : "ftp,ftps");
+        curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
         curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, 30L);
         // A transfer that moves nothing for a minute is cut.
         curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -167,44 +178,25 @@ public:
         const QByteArray user = m_target.user.toUtf8();
         const QByteArray password = m_target.password.toUtf8();
         curl_easy_setopt(m_curl, CURLOPT_USERNAME, user.constData());
-        if (m_sftp) {
-            const bool key = !m_target.keyFile.isEmpty();
-            curl_easy_setopt(m_curl, CURLOPT_SSH_AUTH_TYPES,
-                             key ? long(CURLSSH_AUTH_PUBLICKEY)
-                                 : long(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
-            if (key) {
-                const QByteArray keyFile = m_target.keyFile.toLocal8Bit();
-                curl_easy_setopt(m_curl, CURLOPT_SSH_PRIVATE_KEYFILE, keyFile.constData());
-                curl_easy_setopt(m_curl, CURLOPT_KEYPASSWD, password.constData());
-            } else {
-                curl_easy_setopt(m_curl, CURLOPT_PASSWORD, password.constData());
-            }
-            const QByteArray knownHosts = m_target.knownHosts.toLocal8Bit();
-            curl_easy_setopt(m_curl, CURLOPT_SSH_KNOWNHOSTS, knownHosts.constData());
-            curl_easy_setopt(m_curl, CURLOPT_SSH_KEYFUNCTION, &Session::checkHostKey);
-            curl_easy_setopt(m_curl, CURLOPT_SSH_KEYDATA, this);
-        } else {
-            curl_easy_setopt(m_curl, CURLOPT_PASSWORD, password.constData());
-            // Every path is sent whole, from the login's folder: no CWD, so the commands of
-            // rename and remove see the same paths as the transfers.
-            curl_easy_setopt(m_curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
-            curl_easy_setopt(m_curl, CURLOPT_FTP_SKIP_PASV_IP, 1L);
-            if (m_target.address.protocol == PublishAddress::Protocol::Ftps) {
-                curl_easy_setopt(m_curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-                // Debian 12's libcurl (7.88) ends a TLS 1.3 data connection before the server has
-                // read all of an upload, and servers answer 426 at random (curl/curl#13904,
-                // fixed in 8.9): TLS 1.2, which every FTPS server speaks, does not have it.
-                curl_easy_setopt(m_curl, CURLOPT_SSLVERSION,
-                                 long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
-                if (!m_target.certificates.isEmpty()) {
-                    const QByteArray certificates = m_target.certificates.toLocal8Bit();
-                    curl_easy_setopt(m_curl, CURLOPT_CAINFO, certificates.constData());
-                }
+        curl_easy_setopt(m_curl, CURLOPT_PASSWORD, password.constData());
+        // Every path is sent whole, from the login's folder: no CWD, so the commands of rename
+        // and remove see the same paths as the transfers.
+        curl_easy_setopt(m_curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+        curl_easy_setopt(m_curl, CURLOPT_FTP_SKIP_PASV_IP, 1L);
+        if (m_target.address.protocol == PublishAddress::Protocol::Ftps) {
+            curl_easy_setopt(m_curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+            // Debian 12's libcurl (7.88) ends a TLS 1.3 data connection before the server has
+            // read all of an upload, and servers answer 426 at random (curl/curl#13904, fixed in
+            // 8.9): TLS 1.2, which every FTPS server speaks, does not have it.
+            curl_easy_setopt(m_curl, CURLOPT_SSLVERSION,
+                             long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
+            if (!m_target.certificates.isEmpty()) {
+                const QByteArray certificates = m_target.certificates.toLocal8Bit();
+                curl_easy_setopt(m_curl, CURLOPT_CAINFO, certificates.constData());
             }
         }
     }
 
-    // Runs the prepared request; libcurl's code.
     // Runs the prepared request; libcurl's code. Through a multi handle of our own, which keeps
     // the connection between requests: libcurl 7.88's own loop (curl_easy_perform) at times
     // waits a whole second before it opens an FTP data connection, as it sets no timer for it;
@@ -231,15 +223,15 @@ public:
 
     Status fault(CURLcode code, const QString &doing) const
     {
-        if (!m_keyFault.isEmpty())
-            return Status::fault(QStringLiteral("לא ניתן %1: %2").arg(doing, m_keyFault));
         QString detail = QString::fromUtf8(m_error).trimmed();
         if (detail.isEmpty())
-            detail = QString::fromUtf8(curl_easy_strerror(code));
+            detail = QStringLiteral("%1, libcurl %2")
+                         .arg(QString::fromUtf8(curl_easy_strerror(code)))
+                         .arg(int(code));
         if (m_target.password.size() >= 3)
             detail.replace(m_target.password, QStringLiteral("***"));
-        return transferFault(code, {doing, m_target.address.host, m_target.address.port, m_target.user,
-                                    !m_target.keyFile.isEmpty(), detail});
+        return transferFault(faultOf(code), {doing, m_target.address.host, m_target.address.port,
+                                             m_target.user, false, detail});
     }
 
     Result<QStringList> list(const QString &remotePath, const QString &doing)
@@ -247,7 +239,7 @@ public:
         QByteArray listing;
         prepare(urlOf(remotePath, true));
         curl_easy_setopt(m_curl, CURLOPT_DIRLISTONLY, 1L);
-        curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &collectBytes);
         curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &listing);
         const CURLcode code = perform();
         if (code == CURLE_REMOTE_FILE_NOT_FOUND)
@@ -305,74 +297,19 @@ public:
     }
 
     CURL *handle() const { return m_curl; }
-    bool sftp() const { return m_sftp; }
 
 private:
-    static int checkHostKey(CURL *, const curl_khkey *, const curl_khkey *found, curl_khmatch match,
-                            void *data)
-    {
-        return static_cast<Session *>(data)->judgeHostKey(found, match);
-    }
-
-    int judgeHostKey(const curl_khkey *found, curl_khmatch match)
-    {
-        if (match == CURLKHMATCH_OK)
-            return CURLKHSTAT_FINE;
-        HostKey key;
-        key.blob = found->len > 0 ? QByteArray(found->key, qsizetype(found->len))
-                                  : QByteArray::fromBase64(QByteArray(found->key));
-        const PublishAddress &address = m_target.address;
-        const QString known = QDir::toNativeSeparators(m_target.knownHosts);
-        if (match == CURLKHMATCH_MISMATCH) {
-            m_keyFault =
-                QStringLiteral("המפתח של השרת %1 אינו המפתח שנרשם עבורו ב-%2 (המפתח שהשרת הציג: %3 %4). "
-                               "ייתכן שמישהו מתחזה לשרת, ולכן לא נשלח דבר. אם ספק האירוח החליף את "
-                               "המפתח, הסירו את השורה של השרת מהקובץ (ssh-keygen -R %1) ופרסמו שוב.")
-                    .arg(address.host, known, key.type(), key.fingerprint());
-            return CURLKHSTAT_REJECT;
-        }
-        if (m_target.trustedFingerprint.isEmpty()) {
-            m_unknownKey = key;
-            m_keyFault =
-                QStringLiteral("המפתח של השרת %1 אינו מוכר: הוא אינו רשום ב-%2. טביעת האצבע שלו היא %3 "
-                               "(%4). ודאו אצל ספק האירוח שזו טביעת האצבע של השרת, ואשרו אותה.")
-                    .arg(address.host, known, key.fingerprint(), key.type());
-            return CURLKHSTAT_REJECT;
-        }
-        if (key.fingerprint() != m_target.trustedFingerprint.trimmed()) {
-            m_keyFault =
-                QStringLiteral("טביעת האצבע של מפתח השרת %1 היא %2, לא %3 שאושרה; המפתח לא נרשם ולא נשלח "
-                               "דבר. ודאו אצל ספק האירוח מהי טביעת האצבע של השרת.")
-                    .arg(address.host, key.fingerprint(), m_target.trustedFingerprint.trimmed());
-            return CURLKHSTAT_REJECT;
-        }
-        const Status trusted = trustHostKey(m_target.knownHosts, address.host, address.port, key);
-        if (!trusted) {
-            m_keyFault = trusted.description();
-            return CURLKHSTAT_REJECT;
-        }
-        return CURLKHSTAT_FINE;
-    }
-
     PublishTarget m_target;
     CURL *m_curl = nullptr;
     CURLM *m_multi = nullptr;
-    bool m_sftp = false;
     QString m_scheme;
     char m_error[CURL_ERROR_SIZE] = {};
-    std::optional<HostKey> m_unknownKey;
-    QString m_keyFault;
 };
 
 CurlTransport::CurlTransport(PublishTarget target) : m_session(std::make_unique<Session>(std::move(target)))
 {}
 
 CurlTransport::~CurlTransport() = default;
-
-const std::optional<HostKey> &CurlTransport::unknownHostKey() const
-{
-    return m_session->unknownHostKey();
-}
 
 Result<QStringList> CurlTransport::list(const QString &folder)
 {
@@ -386,7 +323,7 @@ Result<std::optional<QByteArray>> CurlTransport::read(const QString &path)
     const QString remote = session.remote(path);
     QByteArray bytes;
     session.prepare(session.urlOf(remote, false));
-    curl_easy_setopt(session.handle(), CURLOPT_WRITEFUNCTION, &collect);
+    curl_easy_setopt(session.handle(), CURLOPT_WRITEFUNCTION, &collectBytes);
     curl_easy_setopt(session.handle(), CURLOPT_WRITEDATA, &bytes);
     const CURLcode code = session.perform();
     if (code == CURLE_REMOTE_FILE_NOT_FOUND)
@@ -396,39 +333,30 @@ Result<std::optional<QByteArray>> CurlTransport::read(const QString &path)
     return std::optional<QByteArray>(std::move(bytes));
 }
 
-Status CurlTransport::upload(QIODevice &source, qint64 size, const QString &path, const Sending &sending)
+Status CurlTransport::upload(Outgoing &source, const QString &path)
 {
     Session &session = *m_session;
     const QString remote = session.remote(path);
-    UploadSource upload{source, sending};
+    UploadSource upload{source, {}};
     session.prepare(session.urlOf(remote, false));
     CURL *curl = session.handle();
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, &readFrom);
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &uploadProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &upload);
     const CURLcode code = session.perform();
     if (code == CURLE_OK)
         return Status::ok();
     if (upload.unreadable)
-        return Status::fault(QStringLiteral("לא ניתן לקרוא את הקובץ המקומי שנשלח אל %1: %2.")
-                                 .arg(remote, source.errorString()));
+        return *upload.unreadable;
     return session.fault(code, QStringLiteral("לשלוח את הקובץ %1 לשרת").arg(remote));
 }
 
 Status CurlTransport::rename(const QString &from, const QString &to)
 {
     Session &session = *m_session;
-    const QByteArray source = session.argument(session.remote(from));
-    const QByteArray target = session.argument(session.remote(to));
     const QString doing = QStringLiteral("להעביר את הקובץ %1 למקומו בשרת").arg(session.remote(to));
-    // "*": the old file may not be there; a removal that failed otherwise fails the rename.
-    if (session.sftp())
-        return session.command({"*rm " + target, "rename " + source + ' ' + target}, doing);
-    return session.command({"RNFR " + source, "RNTO " + target}, doing);
+    return session.command({"RNFR " + session.remote(from).toUtf8(), "RNTO " + session.remote(to).toUtf8()},
+                           doing);
 }
 
 Status CurlTransport::remove(const QString &path)
@@ -436,7 +364,7 @@ Status CurlTransport::remove(const QString &path)
     Session &session = *m_session;
     const QString remote = session.remote(path);
     const QString doing = QStringLiteral("למחוק את הקובץ %1 מהשרת").arg(remote);
-    return session.command({(session.sftp() ? "rm " : "DELE ") + session.argument(remote)}, doing,
+    return session.command({"DELE " + remote.toUtf8()}, doing,
                            [&] { return session.listed(remote) == false; });
 }
 
@@ -446,9 +374,72 @@ Status CurlTransport::makeFolder(const QString &path)
     const QString remote = session.remote(path);
     if (remote.isEmpty())
         return Status::ok(); // the login's own folder
-    return session.command({(session.sftp() ? "mkdir " : "MKD ") + session.argument(remote)},
-                           QStringLiteral("ליצור את התיקייה %1 בשרת").arg(remote),
+    return session.command({"MKD " + remote.toUtf8()}, QStringLiteral("ליצור את התיקייה %1 בשרת").arg(remote),
                            [&] { return session.listed(remote) == true; });
+}
+
+void CurlTransport::startPlacing(int tag, const QString &path, Outgoing &source)
+{
+    m_started.push_back({Step::Write, tag, path, &source});
+}
+
+void CurlTransport::place(int tag)
+{
+    const auto written = m_written.find(tag);
+    if (written == m_written.end())
+        return;
+    m_started.push_back({Step::Place, tag, written->second, nullptr});
+    m_written.erase(written);
+}
+
+void CurlTransport::startRemoving(int tag, const QString &path)
+{
+    m_started.push_back({Step::Remove, tag, path, nullptr});
+}
+
+// The first started step, carried out whole.
+Result<std::vector<Transport::Ended>> CurlTransport::collect(int)
+{
+    if (!m_givenUp.empty())
+        return std::exchange(m_givenUp, {});
+    if (m_started.empty())
+        return std::vector<Ended>();
+    const Started next = m_started.front();
+    m_started.pop_front();
+    switch (next.step) {
+    case Step::Write:
+        if (Status sent = upload(*next.source, temporaryName(next.path)); !sent)
+            return sent;
+        m_written[next.tag] = next.path;
+        return std::vector<Ended>{{next.tag, Outcome::Written}};
+    case Step::Place:
+        if (Status placed = rename(temporaryName(next.path), next.path); !placed)
+            return placed;
+        return std::vector<Ended>{{next.tag, Outcome::Placed}};
+    case Step::Remove:
+    case Step::Discard:
+        if (Status removed = remove(next.step == Step::Remove ? next.path : temporaryName(next.path));
+            !removed)
+            return removed;
+        return std::vector<Ended>{
+            {next.tag, next.step == Step::Remove ? Outcome::Removed : Outcome::GivenUp}};
+    }
+    return std::vector<Ended>();
+}
+
+void CurlTransport::abandon()
+{
+    std::deque<Started> going;
+    for (const Started &started : m_started) {
+        if (started.step == Step::Write)
+            m_givenUp.push_back({started.tag, Outcome::GivenUp});
+        else
+            going.push_back(started);
+    }
+    for (const auto &[tag, path] : m_written)
+        going.push_back({Step::Discard, tag, path, nullptr});
+    m_written.clear();
+    m_started = std::move(going);
 }
 
 } // namespace zorbin

@@ -21,16 +21,31 @@ struct PublishSource
 // A file to publish.
 struct LocalFile
 {
-    QString path;   // on the host, relative to the target folder: "index.html", "pictures/1f2e.jpg"
-    QString source; // the local file, a full path
-    PublishedFile content;
+    QString path;          // on the host, relative to the target folder: "index.html", "pictures/1f2e.jpg"
+    QString source;        // the local file, a full path
+    PublishedFile content; // its hash empty until the file is read (compareLocalFiles, or sent)
 };
 
-// The files of `source`, sorted by path, each with its size and hash: every file in the site
-// folder and its folders (links to folders are not followed) except those left out and the
-// publishing's own, and the PDF, which takes the place of a site file of its name. Fails when
-// the site folder is missing, a file cannot be read, or a name cannot be sent (a control
-// character in it).
-Result<std::vector<LocalFile>> readLocalFiles(const PublishSource &source);
+// How the local files are told apart from what the record says the host holds.
+enum class Comparison {
+    QuickCheck, // a file of the size and modification time that the record holds is not read again
+    Checksum,   // every file is read and its hash compared
+};
+
+// The files of `source`, sorted by path, each with its size and modification time, not read:
+// every file in the site folder and its folders (links to folders are not followed) except those
+// left out and the publishing's own, and the PDF, which takes the place of a site file of its
+// name. Fails when the site folder is missing or a name cannot be sent (a control character in it).
+Result<std::vector<LocalFile>> listLocalFiles(const PublishSource &source);
+
+// Fills in the hash of each file of `local` that `known` (the record, with an empty hash for a
+// file whose content on the host is not known) holds with a hash and the same size: by
+// `comparison`, from the record when the modification time matches too, else by reading the
+// file. The others are sent whatever their bytes, and hashed as they are read to be sent. Fails
+// when a file cannot be read.
+Status compareLocalFiles(std::vector<LocalFile> &local, const PublishRecord &known, Comparison comparison);
+
+// The hash of bytes as the record holds it: SHA-256, base64 without padding.
+QByteArray recordHash(const QByteArray &sha256);
 
 } // namespace zorbin

@@ -16,13 +16,12 @@ bool isFirstPage(const QString &path)
     return path == QLatin1String("index.html") || path.endsWith(QStringLiteral("/index.html"));
 }
 
-// The place of a file in the order of sending: 0 the rest, 1 the pages, 2 the first pages.
-int rank(const QString &path)
+} // namespace
+
+int sendingStage(const QString &path)
 {
     return isPage(path) ? (isFirstPage(path) ? 2 : 1) : 0;
 }
-
-} // namespace
 
 bool isPage(const QString &path)
 {
@@ -41,7 +40,7 @@ PublishPlan planPublishing(const std::vector<LocalFile> &local, const PublishRec
         const auto recorded = previous.find(file.path);
         const bool there = onHost.contains(file.path) || hidden(file.path);
         if (recorded != previous.end() && !recorded->second.hash.isEmpty() &&
-            recorded->second == file.content && there)
+            recorded->second.sameContent(file.content) && there)
             continue;
         plan.sends.push_back(file);
         for (qsizetype slash = file.path.indexOf(u'/'); slash > 0;
@@ -51,8 +50,9 @@ PublishPlan planPublishing(const std::vector<LocalFile> &local, const PublishRec
                 folders.insert({int(folder.count(u'/')), folder});
         }
     }
-    std::stable_sort(plan.sends.begin(), plan.sends.end(),
-                     [](const LocalFile &a, const LocalFile &b) { return rank(a.path) < rank(b.path); });
+    std::stable_sort(plan.sends.begin(), plan.sends.end(), [](const LocalFile &a, const LocalFile &b) {
+        return sendingStage(a.path) < sendingStage(b.path);
+    });
     for (const auto &[depth, folder] : folders)
         plan.folders << folder;
     for (const auto &[path, file] : previous) {

@@ -6,7 +6,8 @@
 namespace zorbin {
 namespace {
 
-const QByteArray RecordHeading = "zorbin published files 1";
+const QByteArray RecordHeading = "zorbin published files 2";
+const QByteArray FirstRecordHeading = "zorbin published files 1"; // without the times
 const QByteArray JournalHeading = "zorbin publishing 1";
 const QString TemporarySuffix = QStringLiteral(".zorbin-part");
 
@@ -16,12 +17,12 @@ QByteArray withEnd(QByteArray text, qsizetype count)
 }
 
 // The lines between the heading and the end, when both are there and the count matches.
-std::optional<QList<QByteArray>> bodyOf(const QByteArray &text, const QByteArray &heading)
+std::optional<QList<QByteArray>> bodyOf(const QByteArray &text, const QList<QByteArray> &headings)
 {
     if (!text.endsWith('\n'))
         return std::nullopt;
     QList<QByteArray> lines = text.left(text.size() - 1).split('\n');
-    if (lines.size() < 2 || lines.constFirst() != heading)
+    if (lines.size() < 2 || !headings.contains(lines.constFirst()))
         return std::nullopt;
     const QByteArray end = lines.takeLast();
     lines.removeFirst();
@@ -46,6 +47,35 @@ bool isSafePath(const QString &path)
                         [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
+// A number of a record's line: a size or a time, never below zero; "-" is -1 where `unknown` allows it.
+std::optional<qint64> numberIn(const QByteArray &field, bool unknown)
+{
+    if (unknown && field == "-")
+        return -1;
+    bool number = false;
+    const qint64 value = field.toLongLong(&number);
+    return number && value >= 0 ? std::optional<qint64>(value) : std::nullopt;
+}
+
+// A line of a record: "hash size path", or with `fields` 3 "hash size modified path".
+std::optional<std::pair<QString, PublishedFile>> parseRecordLine(const QByteArray &line, int fields)
+{
+    QList<qsizetype> spaces;
+    for (qsizetype space = line.indexOf(' '); space >= 0 && spaces.size() < fields;
+         space = line.indexOf(' ', space + 1))
+        spaces << space;
+    if (spaces.size() < fields || spaces.constFirst() == 0)
+        return std::nullopt;
+    const auto field = [&](int i) { return line.mid(spaces[i - 1] + 1, spaces[i] - spaces[i - 1] - 1); };
+    const auto size = numberIn(field(1), false);
+    const auto modified = fields == 3 ? numberIn(field(2), true) : std::optional<qint64>(-1);
+    const QByteArray hash = line.left(spaces.constFirst());
+    const QString path = QString::fromUtf8(line.mid(spaces.constLast() + 1));
+    if (!size || !modified || !isSafePath(path))
+        return std::nullopt;
+    return std::pair(path, PublishedFile{*size, hash == "-" ? QByteArray() : hash, *modified});
+}
+
 } // namespace
 
 QString temporaryName(const QString &path)
@@ -66,28 +96,23 @@ QByteArray formatRecord(const PublishRecord &record)
     QByteArray text = RecordHeading + '\n';
     for (const auto &[path, file] : record)
         text += (file.hash.isEmpty() ? QByteArray("-") : file.hash) + ' ' + QByteArray::number(file.size) +
-                ' ' + path.toUtf8() + '\n';
+                ' ' + (file.modified < 0 ? QByteArray("-") : QByteArray::number(file.modified)) + ' ' +
+                path.toUtf8() + '\n';
     return withEnd(text, qsizetype(record.size()));
 }
 
 std::optional<PublishRecord> parseRecord(const QByteArray &text)
 {
-    const auto lines = bodyOf(text, RecordHeading);
+    const auto lines = bodyOf(text, {RecordHeading, FirstRecordHeading});
     if (!lines)
         return std::nullopt;
+    const int fields = text.startsWith(RecordHeading + '\n') ? 3 : 2; // before the path
     PublishRecord record;
     for (const QByteArray &line : *lines) {
-        const qsizetype first = line.indexOf(' ');
-        const qsizetype second = line.indexOf(' ', first + 1);
-        bool number = false;
-        const qint64 size = line.mid(first + 1, second - first - 1).toLongLong(&number);
-        if (first <= 0 || second < 0 || !number || size < 0 || second + 1 == line.size())
+        const auto file = parseRecordLine(line, fields);
+        if (!file)
             return std::nullopt;
-        const QByteArray hash = line.left(first);
-        const QString path = QString::fromUtf8(line.mid(second + 1));
-        if (!isSafePath(path))
-            return std::nullopt;
-        record[path] = {size, hash == "-" ? QByteArray() : hash};
+        record.insert(*file);
     }
     return record;
 }
@@ -102,7 +127,7 @@ QByteArray formatJournal(const QStringList &paths)
 
 std::optional<QStringList> parseJournal(const QByteArray &text)
 {
-    const auto lines = bodyOf(text, JournalHeading);
+    const auto lines = bodyOf(text, {JournalHeading});
     if (!lines)
         return std::nullopt;
     QStringList paths;

@@ -3,11 +3,13 @@
 // over TLS), naming the host's fixture.ini in ZORBIN_PUBLISH_HOST. The cases build on each
 // other, in order, on one site and one host.
 #include "model/RunState.h"
-#include "publish/CurlTransport.h"
+#include "publish/CatalogPublishing.h"
 #include "publish/LocalSite.h"
 #include "publish/PublishPlan.h"
 #include "publish/PublishRecord.h"
+#include "publish/PublishTarget.h"
 #include "publish/Publisher.h"
+#include "publish/Transport.h"
 #include "testutil/CaseTable.h"
 #include "testutil/DemoScratch.h"
 #include "testutil/RecordingUserPort.h"
@@ -39,6 +41,27 @@ QMap<QString, QByteArray> filesIn(const QString &folder)
     return files;
 }
 
+// Whether the files took their places on the host in the order of sending: each stage (the rest,
+// the pages, each folder's index.html) after every file of the stages before it, by the time
+// their renaming into place last changed them.
+bool placedInOrder(const QString &folder, const QStringList &paths)
+{
+    QDateTime latest[3], earliest[3];
+    for (const QString &path : paths) {
+        const QDateTime changed = QFileInfo(folder + u'/' + path).metadataChangeTime();
+        const int stage = sendingStage(path);
+        latest[stage] = latest[stage].isValid() ? std::max(latest[stage], changed) : changed;
+        earliest[stage] = earliest[stage].isValid() ? std::min(earliest[stage], changed) : changed;
+    }
+    for (int stage = 1; stage < 3; ++stage) {
+        for (int before = 0; before < stage; ++before) {
+            if (latest[before].isValid() && earliest[stage].isValid() && latest[before] > earliest[stage])
+                return false;
+        }
+    }
+    return true;
+}
+
 // Records on the host that are no record, each naming a file there that the run must keep.
 const struct
 {
@@ -53,8 +76,30 @@ const struct
     {"cut before its end", "zorbin published files 1\n- 17 kept.html\n", "kept.html"},
     {"a line without its hash", "zorbin published files 1\n 17 kept.html\nend 1\n", "kept.html"},
     {"a size below zero", "zorbin published files 1\n- -17 kept.html\nend 1\n", "kept.html"},
-    {"a line without its name", "zorbin published files 2\n- 17 kept.html\n- 17 \nend 2\n", "kept.html"},
+    {"a line without its name", "zorbin published files 1\n- 17 kept.html\n- 17 \nend 2\n", "kept.html"},
+    {"a time that is no number", "zorbin published files 2\n- 17 x kept.html\nend 1\n", "kept.html"},
+    {"a line without its time", "zorbin published files 2\n- 17 kept.html\nend 1\n", "kept.html"},
 };
+
+// A local file changed after it was published, and how it is then compared with the record.
+const struct
+{
+    const char *name;
+    QByteArray bytes; // the file's bytes after the change (before it: Published)
+    int laterBy;      // seconds added to its modification time
+    Comparison comparison;
+    bool sent;
+} Changes[] = {
+    {"other bytes of the same size and time: taken as unchanged", "body { color: white }", 0,
+     Comparison::QuickCheck, false},
+    {"the same with --checksum: read, and sent", "body { color: white }", 0, Comparison::Checksum, true},
+    {"other bytes of the same size, a later time: read, and sent", "body { color: white }", 60,
+     Comparison::QuickCheck, true},
+    {"the same bytes, a later time: read, not sent", "body { color: black }", 60, Comparison::QuickCheck,
+     false},
+    {"other bytes of another size", "body { color: blue }", 0, Comparison::QuickCheck, true},
+};
+const QByteArray Published = "body { color: black }";
 
 } // namespace
 
@@ -84,17 +129,17 @@ class PublishTest : public QObject
 
     // A run; `onYield` is told how far the bar is at each progress point, and asks for a stop
     // by answering true.
-    Result<PublishReport> publish(const PublishTarget &target, bool dryRun = false,
+    Result<PublishReport> publish(const PublishTarget &target, const PublishOptions &options = {},
                                   const std::function<bool(int)> &onYield = {})
     {
-        auto files = readLocalFiles({m_site, m_pdf, {u"pictures/thumbnails.txt"_s, u".zorbin-staging"_s}});
+        auto files = listLocalFiles({m_site, m_pdf, {u"pictures/thumbnails.txt"_s, u".zorbin-staging"_s}});
         if (!files)
             return files.status();
-        CurlTransport transport(target);
+        const auto transport = transportTo(target);
         test::RecordingUserPort user;
         RunState state;
         user.onYield = [&] { state.stopRequested = onYield && onYield(user.fillWidth); };
-        return publishFiles(transport, files.value(), user, state, dryRun);
+        return publishFiles(*transport, std::move(files).value(), user, state, options);
     }
 
     PublishReport published(const PublishTarget &target)
@@ -143,6 +188,7 @@ private slots:
         QCOMPARE(report.sent.constLast(), u"index.html"_s);
         QVERIFY(std::all_of(std::find_if(report.sent.begin(), report.sent.end(), isPage), report.sent.end(),
                             isPage));
+        QVERIFY(placedInOrder(m_hostSite, report.sent));
         if (m_sftp)
             QCOMPARE(test::readFile(m_knownHosts), "other.example " + host("hostKey").toLatin1() +
                                                        "\n[127.0.0.1]:" + host("port").toLatin1() + ' ' +
@@ -165,6 +211,69 @@ private slots:
         QCOMPARE(test::readFile(record), recorded);
     }
 
+    // A record of the first form, without the times, as earlier versions wrote it: read, nothing
+    // sent or removed, and written again with the times.
+    void readsARecordWithoutTimes()
+    {
+        const QString recordFile = m_hostSite + u'/' + RecordName;
+        const auto record = parseRecord(test::readFile(recordFile));
+        QVERIFY(record && !record->empty());
+        QByteArray first = "zorbin published files 1\n";
+        for (const auto &[path, file] : *record)
+            first += file.hash + ' ' + QByteArray::number(file.size) + ' ' + path.toUtf8() + '\n';
+        test::writeFile(recordFile, first + "end " + QByteArray::number(qsizetype(record->size())) + '\n');
+        const PublishReport report = published(m_target);
+        QCOMPARE(report.sent, QStringList());
+        QCOMPARE(report.removed, QStringList());
+        QCOMPARE(test::readFile(recordFile), formatRecord(*record));
+    }
+
+    // A record far longer than one read (640 KB, of files the host no longer has): read whole,
+    // so nothing is sent; the names it holds of files that are not there are dropped.
+    void readsALongRecord()
+    {
+        const QString recordFile = m_hostSite + u'/' + RecordName;
+        auto record = parseRecord(test::readFile(recordFile));
+        QVERIFY(record);
+        const PublishRecord before = *record;
+        for (int i = 0; i < 12000; ++i)
+            (*record)[u"gone/a-page-of-a-section-that-went-long-ago-%1.html"_s.arg(i)] = {17, "x", 0};
+        const QByteArray longRecord = formatRecord(*record);
+        QVERIFY(longRecord.size() > 640 * 1024);
+        test::writeFile(recordFile, longRecord);
+        const PublishReport report = published(m_target);
+        QCOMPARE(report.sent, QStringList());
+        QCOMPARE(report.removed, QStringList());
+        QCOMPARE(test::readFile(recordFile), formatRecord(before));
+    }
+
+    // A file whose size and modification time are those of the record is not read (the quick
+    // check); --checksum reads it. Either way the record tells what the host holds and the time.
+    void comparesBySizeAndTime_data() { test::addCaseRows(Changes); }
+    void comparesBySizeAndTime()
+    {
+        const auto &change = test::fetchCase(Changes);
+        const QString css = m_site + u"/site.css"_s;
+        test::writeFile(css, Published);
+        QVERIFY(QFile::remove(m_hostSite + u"/site.css"_s)); // sent again whatever the record says
+        QVERIFY(published(m_target).sent.contains(u"site.css"_s));
+        const QDateTime time = QFileInfo(css).lastModified().addSecs(change.laterBy);
+        test::writeFile(css, change.bytes);
+        QFile file(css);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime));
+        file.close();
+        const auto report = publish(m_target, {false, change.comparison});
+        QVERIFY(report);
+        QCOMPARE(report->sent, change.sent ? QStringList{u"site.css"_s} : QStringList());
+        const QByteArray held = test::readFile(m_hostSite + u"/site.css"_s);
+        QCOMPARE(held, change.sent ? change.bytes : Published);
+        const auto record = parseRecord(test::readFile(m_hostSite + u'/' + RecordName));
+        QVERIFY(record);
+        const PublishedFile recorded = record->at(u"site.css"_s);
+        QCOMPARE(recorded.hash, recordHash(QCryptographicHash::hash(held, QCryptographicHash::Sha256)));
+        QCOMPARE(recorded.modified, time.toMSecsSinceEpoch());
+    }
+
     // One page and one picture changed: a dry run tells what the run then does, only those two
     // are sent, and the picture's old thumbnail is removed.
     void sendsWhatChanged()
@@ -179,7 +288,7 @@ private slots:
         test::writeFile(m_site + u"/pictures/changed.jpg"_s, "another picture");
 
         const auto before = filesIn(m_hostSite);
-        auto dry = publish(m_target, true);
+        auto dry = publish(m_target, {true});
         QVERIFY(dry);
         QCOMPARE(filesIn(m_hostSite), before);
         const PublishReport report = published(m_target);
@@ -199,7 +308,7 @@ private slots:
         for (const QString &page : pages)
             QVERIFY(QFile::remove(m_site + u'/' + page));
         QList<int> widths; // the bar moves on with each file removed
-        const auto report = publish(m_target, false, [&](int width) {
+        const auto report = publish(m_target, {}, [&](int width) {
             widths << width;
             return false;
         });
@@ -247,17 +356,30 @@ private slots:
                      refusal.keepKnownHosts ? test::readFile(m_knownHosts) : "");
     }
 
-    // A stop between two files: the next run sends the rest.
-    void stopsBetweenFiles()
+    // A stop: the files under way are finished or given up whole, nothing of the later stages
+    // starts, nothing is left under a temporary name; the next run sends the rest.
+    void stopsWithWholeFiles()
     {
-        for (const QString &file : {u"site.css"_s, u"site.js"_s})
-            test::writeFile(m_site + u'/' + file, "changed again");
-        int yields = 0;
-        const auto stopped =
-            publish(m_target, false, [&](int) { return ++yields == 3; }); // before the second
+        const auto before = filesIn(m_hostSite);
+        test::writeFile(m_site + u"/site.css"_s, "changed again");
+        test::writeFile(m_pdf, QByteArray(1536 * 1024, 's'));
+        test::writeFile(m_site + u"/index.html"_s,
+                        test::readFile(m_site + u"/index.html"_s) + "<!-- stop -->");
+        const auto stopped = publish(m_target, {}, [](int) { return true; });
         QVERIFY(stopped && stopped->finish == Finish::Stopped);
-        QCOMPARE(stopped->sent, QStringList{u"site.css"_s});
-        QCOMPARE(published(m_target).sent, QStringList{u"site.js"_s});
+        QVERIFY(!stopped->sent.contains(u"index.html"_s));
+        const auto now = local();
+        const auto held = filesIn(m_hostSite);
+        for (const QString &path : {u"site.css"_s, u"zorbin.pdf"_s, u"index.html"_s})
+            QVERIFY2(held[path] == before[path] || held[path] == now[path], qPrintable(path));
+        QDirIterator leftover(m_hostSite, {u"*.zorbin-part"_s}, QDir::Files | QDir::Hidden,
+                              QDirIterator::Subdirectories);
+        QVERIFY(!leftover.hasNext());
+        const PublishReport rest = published(m_target);
+        QCOMPARE(QSet<QString>(rest.sent.begin(), rest.sent.end()) +
+                     QSet<QString>(stopped->sent.begin(), stopped->sent.end()),
+                 QSet<QString>({u"site.css"_s, u"zorbin.pdf"_s, u"index.html"_s}));
+        QCOMPARE(rest.sent.constLast(), u"index.html"_s);
     }
 
     // The server ends in the middle of a file: the run fails; once the server is back, the next
@@ -270,8 +392,10 @@ private slots:
         for (const QString &page : {u"index.html"_s, u"page-2.html"_s})
             test::writeFile(m_site + u'/' + page, test::readFile(m_site + u'/' + page) + "<!-- again -->");
         bool paused = false;
-        const auto cut = publish(m_target, false, [&](int bar) {
-            if (bar > 50 && !std::exchange(paused, true)) // a part of the PDF sent
+        const auto cut = publish(m_target, {}, [&](int) {
+            // The picture is in place: the PDF is under way (one file at a time) or done, and
+            // the pages wait for it (several at once).
+            if (QFile::exists(m_hostSite + u"/pictures/new.jpg"_s) && !std::exchange(paused, true))
                 fixture(u"pause"_s);
             return false;
         });
@@ -289,6 +413,32 @@ private slots:
         QDirIterator leftover(m_hostSite, {u"*.zorbin-part"_s, JournalName}, QDir::Files | QDir::Hidden,
                               QDirIterator::Subdirectories);
         QVERIFY(!leftover.hasNext());
+    }
+
+    // Through a link of 20 ms each way and 100 Mbit/s (slow-link.py), as to a shop's host far
+    // away: the site arrives whole and in order, and a second run sends nothing.
+    void publishesOverASlowLink()
+    {
+        if (!m_sftp)
+            QSKIP("the slow link carries one connection, as SFTP has; FTP opens more");
+        QProcess link;
+        link.start(u"python3"_s,
+                   {QStringLiteral(ZORBIN_SLOW_LINK), u"--to"_s, u"127.0.0.1:"_s + host("port")});
+        while (!link.canReadLine() && link.waitForReadyRead(10000)) {
+        }
+        const QByteArray line = link.readLine(); // "port N"
+        PublishTarget target = m_target;
+        target.address.port = line.mid(5).trimmed().toInt();
+        QVERIFY2(target.address.port > 0, line.constData());
+        target.address.folder = host("home") + u"/far"_s;
+        target.trustedFingerprint = host("fingerprint"); // known_hosts knows the host by its own port
+        const PublishReport first = published(target);
+        QCOMPARE(filesIn(target.address.folder), local());
+        QVERIFY(placedInOrder(target.address.folder, first.sent));
+        target.trustedFingerprint.clear();
+        QCOMPARE(published(target).sent, QStringList());
+        link.terminate();
+        QVERIFY(link.waitForFinished(10000));
     }
 
     // zorbin-cli publish sends the web catalog and the PDF of the output folder (over SFTP by the
@@ -357,6 +507,8 @@ private:
         {"wrong password", Both, true, [](PublishTarget &t) { t.keyFile.clear(), t.password = u"wrong"_s; },
          "סירב לכניסה של המשתמש \"@USER@\""},
         {"closed port", Both, true, [](PublishTarget &t) { t.address.port = 1; }, "אינו מקבל חיבורים"},
+        {"a key file that holds no key", Sftp, true, [](PublishTarget &t) { t.keyFile = t.knownHosts; },
+         "סירב לכניסה של המשתמש \"@USER@\" בקובץ המפתח"},
         {"unknown host key", Sftp, false, [](PublishTarget &t) { t.trustedFingerprint.clear(); },
          "אינו מוכר: הוא אינו רשום"},
         {"another fingerprint", Sftp, false,

@@ -2,7 +2,10 @@
 # A shop's host for the publishing tests: an OpenSSH server (SFTP) or vsftpd (FTP with TLS) on
 # 127.0.0.1, each with a login of its own.
 #
-#   host-fixture.sh start sftp|ftps FOLDER    make the host and start its server
+#   host-fixture.sh start sftp|ftps FOLDER [shell]
+#                                             make the host and start its server; with "shell"
+#                                             the SFTP login may also run commands (the
+#                                             publishing benchmark's rsync), not only SFTP
 #   host-fixture.sh pause sftp|ftps FOLDER    end the server and every session it serves
 #   host-fixture.sh resume sftp|ftps FOLDER   start the paused server again, on the same port
 #   host-fixture.sh stop sftp|ftps FOLDER     end the server, remove the login and the host
@@ -24,6 +27,7 @@ set -euo pipefail
 command=${1:-}
 kind=${2:-}
 folder=${3:-}
+shell=${4:-}
 if [ -z "$command" ] || [ -z "$kind" ] || [ -z "$folder" ]; then
     echo "usage: host-fixture.sh start|pause|resume|stop sftp|ftps FOLDER" >&2
     exit 2
@@ -196,9 +200,9 @@ KbdInteractiveAuthentication no
 PermitRootLogin no
 AllowUsers $user
 Subsystem sftp internal-sftp
-ForceCommand internal-sftp
 LogLevel VERBOSE
 CONF
+    [ "$shell" = shell ] || echo "ForceCommand internal-sftp" >>"$host/sshd_config"
     details="keyFile=$host/login_key
 hostKey=$(cut -d' ' -f1,2 "$host/host_key.pub")
 fingerprint=$(ssh-keygen -l -f "$host/host_key.pub" | cut -d' ' -f2)"
