@@ -608,7 +608,8 @@ private Q_SLOTS:
     // With the web catalog's address each item's name links to its place there and a QR code beside
     // it, read back from the page drawn at 150 dpi, says the same: the site's page of the item (six
     // items a page, as on the PDF's grid) and its anchor, the key's other characters escaped.
-    // Without the address (the layout catalog), neither.
+    // Without the address (the layout catalog), neither. The links are appended to the finished
+    // file as an update of it, which qpdf reads as a whole file without a fault.
     void itemsLeadToTheWebCatalog()
     {
         OutputContext out;
@@ -619,6 +620,7 @@ private Q_SLOTS:
         QVERIFY(write(out, pdf, rows, Rows, Columns));
         const QString image = m_folder.filePath(u"site"_s);
         QCOMPARE(run(u"pdftoppm"_s, {u"-r"_s, u"150"_s, u"-png"_s, pdf, image}).first, 0);
+        QCOMPARE(run(u"qpdf"_s, {u"--check"_s, pdf}).first, 0);
         const Navigation found = navigation(pdf);
         for (int page = 1; page <= 2; ++page) {
             QStringList expected;
