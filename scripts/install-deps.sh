@@ -21,8 +21,9 @@ packages=(
     # server, vsftpd, and the tools that make their keys and certificate
     libcurl4-openssl-dev openssh-server openssh-client vsftpd openssl
     # the PDF catalog: Liberation Sans draws the pages' Arial (with its Hebrew letters); qpdf's library
-    # adds the outline, links and document information, libqrencode the QR codes; poppler-utils,
-    # qpdf and zbar-tools read the PDF back in the tests
+    # adds the outline, links and document information; libqrencode makes the QR codes that the
+    # PDF's own encoder is tested against; poppler-utils, qpdf and zbar-tools read the PDF back in
+    # the tests
     fonts-liberation2 libqpdf-dev libqrencode-dev poppler-utils qpdf zbar-tools
     # scripts/check-web-quality.sh serves the demo site (python3, curl) and installs its npm tools;
     # they need Node.js 20 or later with npm, which Debian 12 does not have (its nodejs is 18)
