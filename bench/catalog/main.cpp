@@ -121,16 +121,17 @@ int main(int argc, char *argv[])
         Timing StageSplit::*timing;
         Figures seconds;
         Figures cpu;
+        Figures ownCpu;
     };
     Part parts[] = {
-        {"start-up (lists read)", &StageSplit::startUp, {}, {}},
-        {"collection", &StageSplit::collection, {}, {}},
-        {"the catalog's rows", &StageSplit::rows, {}, {}},
-        {"pictures", &StageSplit::pictures, {}, {}},
-        {"query and pages", &StageSplit::pages, {}, {}},
-        {"stylesheet", &StageSplit::stylesheet, {}, {}},
-        {"whole run", &StageSplit::whole, {}, {}},
-        {"the query's rows alone", &StageSplit::query, {}, {}},
+        {"start-up (lists read)", &StageSplit::startUp, {}, {}, {}},
+        {"collection", &StageSplit::collection, {}, {}, {}},
+        {"the catalog's rows", &StageSplit::rows, {}, {}, {}},
+        {"pictures", &StageSplit::pictures, {}, {}, {}},
+        {"query and pages", &StageSplit::pages, {}, {}, {}},
+        {"stylesheet", &StageSplit::stylesheet, {}, {}, {}},
+        {"whole run", &StageSplit::whole, {}, {}, {}},
+        {"the query's rows alone", &StageSplit::query, {}, {}, {}},
     };
     FloorRun lastFloor;
     const double loadBefore = loadAverage();
@@ -160,6 +161,7 @@ int main(int argc, char *argv[])
         for (Part &part : parts) {
             part.seconds.add((split.*part.timing).seconds);
             part.cpu.add((split.*part.timing).cpuSeconds);
+            part.ownCpu.add((split.*part.timing).ownCpuSeconds);
         }
         std::fprintf(stderr, "round %d of %d: zorbin-cli %.2f s, peer %.2f s, floor %.2f s, load %.1f\n",
                      round + 1, runs, run.seconds, withPeer ? script.seconds.values.back() : 0.0,
@@ -189,8 +191,9 @@ int main(int argc, char *argv[])
     std::printf("  zorbin-cli / floor: %.2f (the issue: at most 2.5)\n\n",
                 zorbin.seconds.median() / floor.median());
     std::printf("  Split of the same run made in this process (medians):\n");
-    std::printf("    %-26s %9s %11s\n", "", "seconds", "processor");
+    std::printf("    %-26s %9s %11s %13s\n", "", "seconds", "processor", "run's thread");
     for (const Part &part : parts)
-        std::printf("    %-26s %7.3f s %9.3f s\n", part.label, part.seconds.median(), part.cpu.median());
+        std::printf("    %-26s %7.3f s %9.3f s %11.3f s\n", part.label, part.seconds.median(),
+                    part.cpu.median(), part.ownCpu.median());
     return 0;
 }

@@ -46,7 +46,7 @@ public:
 
     // Whether every write so far reached the file.
     bool isOk() const { return m_file.isOk(); }
-    bool isOpen() const { return m_device->isOpen(); }
+    bool isOpen() const { return m_open; }
     // Writes what is held and closes the file: the first failure, if any (for a file written
     // behind, the first of those handed over so far).
     Status close();
@@ -56,11 +56,13 @@ public:
     qint64 bytesWritten() const { return m_file.bytesWritten(); }
 
 private:
-    Windows1255Writer(std::unique_ptr<QIODevice> device, QString path, WriteBehind *behind = nullptr);
+    Windows1255Writer(std::unique_ptr<QIODevice> device, QString path);
+    Windows1255Writer(WriteBehind &behind, QString path);
     Windows1255Encoder m_encoder;
-    std::unique_ptr<QIODevice> m_device;
+    std::unique_ptr<QIODevice> m_device; // none for a file made in memory
     BlockFile m_file;
-    WriteBehind *m_behind; // where the file goes at close(), when its device is a buffer
+    WriteBehind *m_behind; // where the file goes at close(), when it is made in memory
+    bool m_open;
 };
 
 } // namespace zorbin
