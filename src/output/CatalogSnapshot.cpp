@@ -50,13 +50,14 @@ public:
                 bySortGroup << table;
         }
         KeyedLookups lookups(m_database.path(), keyed);
+        // The names' keys are made on a second thread as they are read, and while this one puts
+        // the values in place.
+        if (m_byName)
+            m_names.start();
         if (const Status read = readItems(); !read)
             return read;
         if (const Status found = lookups.finish(); !found)
             return found;
-        // The names' keys are made on a second thread while this one puts the values in place.
-        if (m_byName)
-            m_names.start();
         for (std::size_t i = 0; i < keyed.size(); ++i)
             place(keyed[i].name, lookups.found(i));
         lookups.moveTextsTo(m_snapshot->m_texts);

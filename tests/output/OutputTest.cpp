@@ -445,14 +445,17 @@ private Q_SLOTS:
 
     // Names sorted by their keys as the collation orders them, ties and rows without a name
     // (first) in the order added, for as many rows as fill the flags' storage exactly and across
-    // the blocks in which the two threads make keys; with and without the second thread.
+    // the blocks in which the two threads make keys; without the second thread, and with it
+    // started before the names are added or after.
     void nameKeysSortAsTheCollationDoes()
     {
         const HebrewCollator collator;
         const QList<QByteArray> names = {"ב", "a", "B", "b", "", "א", "a-", "ך"};
         for (const std::size_t count : {0, 1, 64, 2048, 2049, 4100}) {
-            for (const bool second : {false, true}) {
+            for (const int second : {0, 1, 2}) { // none, started first, started last
                 NameKeys keys;
+                if (second == 1)
+                    keys.start();
                 std::vector<std::uint32_t> rows;
                 for (std::uint32_t row = 0; row < count; ++row) {
                     if (row % 9 == 8)
@@ -461,7 +464,7 @@ private Q_SLOTS:
                         keys.add(names[row % 9]);
                     rows.push_back(row);
                 }
-                if (second)
+                if (second == 2)
                     keys.start();
                 keys.finish(collator);
                 for (const bool descending : {false, true}) {
