@@ -34,15 +34,23 @@ Result<std::unique_ptr<Windows1255Writer>> Windows1255Writer::behind(WriteBehind
 {
     if (const Status present = converterPresent(path); !present)
         return present;
-    return std::unique_ptr<Windows1255Writer>(new Windows1255Writer(behind, path));
+    return std::unique_ptr<Windows1255Writer>(new Windows1255Writer(&behind, path, behind.usualSize()));
+}
+
+Result<std::unique_ptr<Windows1255Writer>> Windows1255Writer::inMemory(const QString &path,
+                                                                       qsizetype expected)
+{
+    if (const Status present = converterPresent(path); !present)
+        return present;
+    return std::unique_ptr<Windows1255Writer>(new Windows1255Writer(nullptr, path, expected));
 }
 
 Windows1255Writer::Windows1255Writer(std::unique_ptr<QIODevice> device, QString path)
     : m_device(std::move(device)), m_file(*m_device, std::move(path)), m_behind(nullptr), m_open(true)
 {}
 
-Windows1255Writer::Windows1255Writer(WriteBehind &behind, QString path)
-    : m_file(std::move(path), behind.usualSize()), m_behind(&behind), m_open(true)
+Windows1255Writer::Windows1255Writer(WriteBehind *behind, QString path, qsizetype expected)
+    : m_file(std::move(path), expected), m_behind(behind), m_open(true)
 {}
 
 Windows1255Writer::~Windows1255Writer()
