@@ -360,6 +360,36 @@ private Q_SLOTS:
         }
     }
 
+    // Pages made on two threads (from rows taken whole) are those made in turn (from rows that a
+    // statement gives one by one), byte for byte, with the same progress: whole, or stopped at
+    // the first, a middle or the last progress point, each page left whole.
+    void pagesOnTwoThreadsAreThoseMadeInTurn()
+    {
+        const QString whole = m_root.filePath(u"sixty.db"_qs),
+                      inTurn = m_root.filePath(u"sixty-in-turn.db"_qs);
+        for (const QString &db : {whole, inTurn})
+            QVERIFY(makeItems(db, 61).isOk());
+        QVERIFY(WorkDatabase::open(inTurn).value()->exec(u"CREATE INDEX ByName ON tItems (ItemName)"_qs));
+        for (const int stopAt : {0, 1, 6, 12}) { // 61 items on 16 pages of 4 cells: 12 progress points
+            QMap<QString, QByteArray> files[2];
+            QList<int> widths[2];
+            for (const int side : {0, 1}) {
+                test::OutputContext output;
+                prepare(output, true);
+                output.user.onYield = [&] { output.state.stopRequested = output.user.yields == stopAt; };
+                const auto first = pages(output, side == 0 ? whole : inTurn);
+                QVERIFY(first.isOk() && (first->finish == Finish::Stopped) == (stopAt > 0));
+                files[side] = filesOf(out());
+                widths[side] = output.user.widths;
+                for (const QByteArray &page : std::as_const(files[side]))
+                    verifyWholePage(page);
+            }
+            QCOMPARE(files[0].size(), stopAt == 0 ? 16 : (stopAt * 5 + 3) / 4);
+            QCOMPARE(files[0], files[1]);
+            QCOMPARE(widths[0], widths[1]);
+        }
+    }
+
     // The rows are the statement's rows as Qt's driver reads them, whether they are taken from
     // the working database's own tables or the statement runs (an index added to tItems): the
     // same columns, values and order for every sort and direction and every looked-up column,
