@@ -24,8 +24,9 @@ packages=(
     # benchmark's peer
     libssh2-1-dev libcurl4-openssl-dev openssh-server openssh-client vsftpd openssl rsync
     # the PDF catalog: Liberation Sans draws the pages' Arial (with its Hebrew letters); qpdf's library
-    # adds the outline, links and document information, libqrencode the QR codes; poppler-utils,
-    # qpdf and zbar-tools read the PDF back in the tests, faketime sets the clock it is written at
+    # adds the outline, links and document information; libqrencode makes the QR codes that the
+    # PDF's own encoder is tested against; poppler-utils, qpdf and zbar-tools read the PDF back in
+    # the tests, faketime sets the clock it is written at
     fonts-liberation2 libqpdf-dev libqrencode-dev poppler-utils qpdf zbar-tools faketime
     # scripts/check-web-quality.sh serves the demo site (python3, curl) and installs its npm tools;
     # they need Node.js 20 or later with npm, which Debian 12 does not have (its nodejs is 18)

@@ -20,7 +20,9 @@ const char *const DemoPictures[] = {"item-01.png", "item-02.png", "item-03.png",
                                     "item-09.bmp", "item-10.jpg", "item-11.jpg", "item-12.jpg"};
 constexpr int DemoPictureCount = static_cast<int>(std::size(DemoPictures));
 
-QString distinctName(int n)
+} // namespace
+
+QString distinctPictureName(int n)
 {
     const QString demo = QLatin1String(DemoPictures[n % DemoPictureCount]);
     return QStringLiteral("pic-%1.%2").arg(n, 4, 10, QLatin1Char('0')).arg(QFileInfo(demo).suffix());
@@ -31,7 +33,7 @@ Status copyPictures(const QString &demoFolder, const QString &target, int count)
     if (!QDir().mkpath(target))
         return Status::fault(QStringLiteral("cannot make %1").arg(target));
     for (int n = 0; n < count; ++n) {
-        const QString name = target + QLatin1Char('/') + distinctName(n);
+        const QString name = target + QLatin1Char('/') + distinctPictureName(n);
         QFile::remove(name);
         if (!QFile::copy(demoFolder + QLatin1Char('/') + QLatin1String(DemoPictures[n % DemoPictureCount]),
                          name))
@@ -42,6 +44,8 @@ Status copyPictures(const QString &demoFolder, const QString &target, int count)
         return Status::fault(QStringLiteral("cannot copy the logo"));
     return Status::ok();
 }
+
+namespace {
 
 // Item i (key K000000i) shows picture i modulo the count.
 Status spreadPictures(const QString &database, const QString &picturesFolder, int count)
@@ -58,7 +62,7 @@ Status spreadPictures(const QString &database, const QString &picturesFolder, in
         query.prepare(QStringLiteral("INSERT INTO Pictures VALUES (?, ?)"));
         for (int n = 0; n < count; ++n) {
             query.addBindValue(n);
-            query.addBindValue(picturesFolder + QLatin1Char('/') + distinctName(n));
+            query.addBindValue(picturesFolder + QLatin1Char('/') + distinctPictureName(n));
             query.exec();
         }
         query.exec(QStringLiteral("COMMIT"));
@@ -71,8 +75,11 @@ Status spreadPictures(const QString &database, const QString &picturesFolder, in
     return outcome;
 }
 
+} // namespace
+
 // The demo's settings with the benchmark's connection, grid, lines and output folder.
-void writeSettings(const QString &demoSettings, const BenchData &data)
+void writeSettings(const QString &demoSettings, const BenchData &data,
+                   const QList<std::pair<const char *, QString>> &more)
 {
     const QSettings demo(demoSettings, QSettings::IniFormat);
     QFile::remove(data.settings);
@@ -82,8 +89,8 @@ void writeSettings(const QString &demoSettings, const BenchData &data)
     const QList<std::pair<const char *, QString>> changes = {
         {"ConnServer", QDir::toNativeSeparators(data.folder)},
         {"ConnDataBase", QFileInfo(data.database).fileName()},
-        {"Rows", QStringLiteral("8")},
-        {"Cols", QStringLiteral("3")},
+        {"Rows", QString::number(data.rows)},
+        {"Cols", QString::number(data.columns)},
         {"SortBy", QStringLiteral("1")},
         {"PageSplit", QStringLiteral("1")},
         {"UsePriceField", QStringLiteral("1")},
@@ -101,12 +108,10 @@ void writeSettings(const QString &demoSettings, const BenchData &data)
         {"Logo", data.picturesFolder + QStringLiteral("/logo.png")},
         {"PagingPath", data.output},
     };
-    for (const auto &[key, value] : changes)
+    for (const auto &[key, value] : changes + more)
         settings.setValue(QStringLiteral("Params/") + QLatin1String(key), value);
     settings.sync();
 }
-
-} // namespace
 
 Result<BenchData> prepareBenchData(const QString &workFolder, int items, int pictures)
 {

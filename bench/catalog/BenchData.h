@@ -2,7 +2,9 @@
 
 #include "common/Status.h"
 
+#include <QList>
 #include <QString>
+#include <utility>
 
 namespace zorbin::bench {
 
@@ -20,10 +22,23 @@ struct BenchData
     QString output;         // the output folder the settings name
     int items = 0;
     int pictures = 0;
+    int rows = 8; // cells a page, as the settings have them (the peer script is told too)
+    int columns = 3;
 };
 
 // Makes (or finds, when an earlier run made it) the data under `workFolder`; the output
 // folder is `workFolder`/zorbin-out.
 Result<BenchData> prepareBenchData(const QString &workFolder, int items, int pictures);
+
+// A second workload, made differently (see ShopData.cpp): a shop's items as a generator makes
+// them, not the demo script, shown 5 x 4 a page.
+Result<BenchData> prepareShopData(const QString &workFolder, int items, int pictures);
+
+// What the two workloads share: the demo's pictures copied to `count` names of their own, the
+// settings of the demo with the benchmark's changes (and `more`).
+QString distinctPictureName(int n);
+Status copyPictures(const QString &demoFolder, const QString &target, int count);
+void writeSettings(const QString &demoSettings, const BenchData &data,
+                   const QList<std::pair<const char *, QString>> &more = {});
 
 } // namespace zorbin::bench

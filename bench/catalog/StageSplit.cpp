@@ -15,10 +15,10 @@
 namespace zorbin::bench {
 namespace {
 
-double processCpu()
+double cpuOf(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
@@ -26,16 +26,21 @@ double processCpu()
 class Clock
 {
 public:
-    Clock() : m_cpu(processCpu()) { m_timer.start(); }
+    Clock() : m_cpu(cpuOf(CLOCK_PROCESS_CPUTIME_ID)), m_ownCpu(cpuOf(CLOCK_THREAD_CPUTIME_ID))
+    {
+        m_timer.start();
+    }
     void stop(Timing &timing) const
     {
         timing.seconds += static_cast<double>(m_timer.nsecsElapsed()) / 1e9;
-        timing.cpuSeconds += processCpu() - m_cpu;
+        timing.cpuSeconds += cpuOf(CLOCK_PROCESS_CPUTIME_ID) - m_cpu;
+        timing.ownCpuSeconds += cpuOf(CLOCK_THREAD_CPUTIME_ID) - m_ownCpu;
     }
 
 private:
     QElapsedTimer m_timer;
     double m_cpu;
+    double m_ownCpu;
 };
 
 template <typename Call> auto timed(Timing &timing, Call call)

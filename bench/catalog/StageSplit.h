@@ -6,11 +6,14 @@ namespace zorbin::bench {
 
 struct BenchData;
 
-// Seconds on the wall clock and of processor time (all threads of the process).
+// Seconds on the wall clock and of processor time: all threads of the process, and the run's
+// own thread alone. On a machine that others share, the wall clock says little; a stage takes at
+// least its own thread's time and half of all threads' time on two cores.
 struct Timing
 {
     double seconds = 0;
     double cpuSeconds = 0;
+    double ownCpuSeconds = 0;
 };
 
 // Where the time of one catalog run goes: the run of zorbin-cli catalog, made in this process

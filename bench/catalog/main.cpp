@@ -3,8 +3,11 @@
 // script that writes the same pages, both into a tmpfs, with the split of the run into its
 // stages and the floor of reading and writing the same bytes. Prints one table of medians.
 //
-//   catalog-benchmark [--runs 5] [--items 100000] [--pictures 1000] [--folder /dev/shm/zorbin-catalog-bench]
-//                     [--cli PATH] [--peer PATH] [--no-peer]
+// --workload shop runs a second workload, made otherwise (ShopData.cpp): a generator's shop of
+// items with shared names, keys held twice, items without a picture, 5 x 4 cells a page.
+//
+//   catalog-benchmark [--runs 5] [--workload demo|shop] [--items 100000] [--pictures 1000]
+//                     [--folder /dev/shm/zorbin-catalog-bench] [--cli PATH] [--peer PATH] [--no-peer]
 #include "BenchData.h"
 #include "ChildRun.h"
 #include "ReadWriteFloor.h"
@@ -13,6 +16,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <algorithm>
@@ -84,7 +88,8 @@ int main(int argc, char *argv[])
                                         QStringLiteral("N"), QStringLiteral("5"));
     const QCommandLineOption itemsOption(QStringLiteral("items"), QStringLiteral("catalog items"),
                                          QStringLiteral("N"), QStringLiteral("100000"));
-    const QCommandLineOption picturesOption(QStringLiteral("pictures"), QStringLiteral("distinct pictures"),
+    const QCommandLineOption picturesOption(QStringLiteral("pictures"),
+                                            QStringLiteral("distinct pictures (1000; the shop's 4000)"),
                                             QStringLiteral("N"), QStringLiteral("1000"));
     const QCommandLineOption folderOption(
         QStringLiteral("folder"), QStringLiteral("work folder, in a tmpfs (made when missing)"),
@@ -94,8 +99,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption peerOption(QStringLiteral("peer"), QStringLiteral("the peer script"),
                                         QStringLiteral("PATH"), QStringLiteral(ZORBIN_PEER_SCRIPT));
     const QCommandLineOption noPeerOption(QStringLiteral("no-peer"), QStringLiteral("run zorbin-cli only"));
-    parser.addOptions(
-        {runsOption, itemsOption, picturesOption, folderOption, cliOption, peerOption, noPeerOption});
+    const QCommandLineOption workloadOption(QStringLiteral("workload"),
+                                            QStringLiteral("demo (the large demo) or shop (made otherwise)"),
+                                            QStringLiteral("NAME"), QStringLiteral("demo"));
+    parser.addOptions({runsOption, itemsOption, picturesOption, folderOption, cliOption, peerOption,
+                       noPeerOption, workloadOption});
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOption).toInt());
     const QString work = QDir(parser.value(folderOption)).absolutePath();
@@ -103,8 +111,12 @@ int main(int argc, char *argv[])
     const QString peer = parser.value(peerOption);
     const bool withPeer = !parser.isSet(noPeerOption);
 
+    const bool shop = parser.value(workloadOption) == QLatin1String("shop");
+    // The shop's default: 4,000 pictures.
+    const int pictures = shop && !parser.isSet(picturesOption) ? 4000 : parser.value(picturesOption).toInt();
     const Result<BenchData> prepared =
-        prepareBenchData(work, parser.value(itemsOption).toInt(), parser.value(picturesOption).toInt());
+        shop ? prepareShopData(work, parser.value(itemsOption).toInt(), pictures)
+             : prepareBenchData(work, parser.value(itemsOption).toInt(), pictures);
     if (!prepared)
         qFatal("%s", qPrintable(prepared.status().description()));
     const BenchData &data = prepared.value();
@@ -121,16 +133,17 @@ int main(int argc, char *argv[])
         Timing StageSplit::*timing;
         Figures seconds;
         Figures cpu;
+        Figures ownCpu;
     };
     Part parts[] = {
-        {"start-up (lists read)", &StageSplit::startUp, {}, {}},
-        {"collection", &StageSplit::collection, {}, {}},
-        {"the catalog's rows", &StageSplit::rows, {}, {}},
-        {"pictures", &StageSplit::pictures, {}, {}},
-        {"query and pages", &StageSplit::pages, {}, {}},
-        {"stylesheet", &StageSplit::stylesheet, {}, {}},
-        {"whole run", &StageSplit::whole, {}, {}},
-        {"the query's rows alone", &StageSplit::query, {}, {}},
+        {"start-up (lists read)", &StageSplit::startUp, {}, {}, {}},
+        {"collection", &StageSplit::collection, {}, {}, {}},
+        {"the catalog's rows", &StageSplit::rows, {}, {}, {}},
+        {"pictures", &StageSplit::pictures, {}, {}, {}},
+        {"query and pages", &StageSplit::pages, {}, {}, {}},
+        {"stylesheet", &StageSplit::stylesheet, {}, {}, {}},
+        {"whole run", &StageSplit::whole, {}, {}, {}},
+        {"the query's rows alone", &StageSplit::query, {}, {}, {}},
     };
     FloorRun lastFloor;
     const double loadBefore = loadAverage();
@@ -144,10 +157,10 @@ int main(int argc, char *argv[])
         zorbin.add(run);
         if (withPeer) {
             QDir(peerOutput).removeRecursively();
-            const ChildRun peerRun =
-                runChild(QStringLiteral("/usr/bin/python3"),
-                         {peer, data.database, peerOutput, QStringLiteral("8"), QStringLiteral("3")},
-                         data.folder, tmpdir);
+            const ChildRun peerRun = runChild(
+                QStringLiteral("/usr/bin/python3"),
+                {peer, data.database, peerOutput, QString::number(data.rows), QString::number(data.columns)},
+                data.folder, tmpdir);
             if (peerRun.exitCode != 0)
                 qFatal("the peer script ended with %d", peerRun.exitCode);
             script.add(peerRun);
@@ -160,6 +173,7 @@ int main(int argc, char *argv[])
         for (Part &part : parts) {
             part.seconds.add((split.*part.timing).seconds);
             part.cpu.add((split.*part.timing).cpuSeconds);
+            part.ownCpu.add((split.*part.timing).ownCpuSeconds);
         }
         std::fprintf(stderr, "round %d of %d: zorbin-cli %.2f s, peer %.2f s, floor %.2f s, load %.1f\n",
                      round + 1, runs, run.seconds, withPeer ? script.seconds.values.back() : 0.0,
@@ -167,8 +181,10 @@ int main(int argc, char *argv[])
     }
     const double loadAfter = loadAverage();
 
-    std::printf("Catalog run: %d items, %d distinct pictures, 8 x 3 cells a page, a file per page\n",
-                data.items, data.pictures);
+    std::printf(
+        "Catalog run (%s): %d items, %d distinct pictures, %d x %d cells a page, a file per page; %s\n",
+        shop ? "a shop, made otherwise" : "the large demo", data.items, data.pictures, data.rows,
+        data.columns, qPrintable(QDateTime::currentDateTime().toString(Qt::ISODate)));
     std::printf("Files in %s (TMPDIR %s)\n", qPrintable(work), qPrintable(tmpdir));
     std::printf("%d runs of each, interleaved; load average (1 minute) %.2f before, %.2f after\n\n", runs,
                 loadBefore, loadAfter);
@@ -189,8 +205,9 @@ int main(int argc, char *argv[])
     std::printf("  zorbin-cli / floor: %.2f (the issue: at most 2.5)\n\n",
                 zorbin.seconds.median() / floor.median());
     std::printf("  Split of the same run made in this process (medians):\n");
-    std::printf("    %-26s %9s %11s\n", "", "seconds", "processor");
+    std::printf("    %-26s %9s %11s %13s\n", "", "seconds", "processor", "run's thread");
     for (const Part &part : parts)
-        std::printf("    %-26s %7.3f s %9.3f s\n", part.label, part.seconds.median(), part.cpu.median());
+        std::printf("    %-26s %7.3f s %9.3f s %11.3f s\n", part.label, part.seconds.median(),
+                    part.cpu.median(), part.ownCpu.median());
     return 0;
 }

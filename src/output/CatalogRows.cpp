@@ -37,19 +37,22 @@ KeptCatalogRows::Source KeptCatalogRows::Source::of(const QString &dbFile, const
 KeptCatalogRows::KeptCatalogRows() = default;
 KeptCatalogRows::~KeptCatalogRows() = default;
 
-// Rows taken whole (CatalogSnapshot), which go back into `kept` at the end when it is given.
+// Rows taken whole (CatalogSnapshot), which go back into `kept` at the end when it is given;
+// or another reader of rows taken whole, which it does not own.
 class SnapshotRows final : public CatalogRows
 {
 public:
     SnapshotRows(std::unique_ptr<CatalogSnapshot> snapshot, KeptCatalogRows *kept,
                  KeptCatalogRows::Source source)
-        : m_snapshot(std::move(snapshot)), m_kept(kept), m_source(std::move(source))
+        : m_owned(std::move(snapshot)), m_snapshot(m_owned.get()), m_kept(kept), m_source(std::move(source))
+    {}
+    SnapshotRows(const CatalogSnapshot &snapshot, long long row) : m_snapshot(&snapshot), m_position(row - 1)
     {}
     ~SnapshotRows() override
     {
-        if (m_kept) {
+        if (m_kept && m_owned) {
             m_kept->m_source = std::move(m_source);
-            m_kept->m_snapshot = std::move(m_snapshot);
+            m_kept->m_snapshot = std::move(m_owned);
         }
     }
 
@@ -74,10 +77,20 @@ public:
         m_number = value(column).toString();
         return m_number;
     }
+    std::unique_ptr<CatalogRows> readerAt(long long row) const override
+    {
+        return std::make_unique<SnapshotRows>(*m_snapshot, row);
+    }
+    bool seek(long long row) override
+    {
+        m_position = row - 1;
+        return true;
+    }
 
 private:
-    std::unique_ptr<CatalogSnapshot> m_snapshot;
-    KeptCatalogRows *m_kept;
+    std::unique_ptr<CatalogSnapshot> m_owned; // none for another reader of rows it does not own
+    const CatalogSnapshot *m_snapshot;
+    KeptCatalogRows *m_kept = nullptr;
     KeptCatalogRows::Source m_source;
     long long m_position = -1;
     mutable QString m_number; // the text of a value that is not one
@@ -114,6 +127,8 @@ public:
         m_number = value(column).toString();
         return m_number;
     }
+    std::unique_ptr<CatalogRows> readerAt(long long) const override { return nullptr; }
+    bool seek(long long) override { return false; }
 
 private:
     std::unique_ptr<WorkDatabase> m_database; // declared first: the rows go before it

@@ -95,6 +95,14 @@ public:
     // of next() or text().
     virtual QStringView text(int column) const = 0;
 
+    // Another reader of the same rows, whose first next() gives the row at `row` (from 0) and
+    // which reads on independently of this one, also on another thread while this one is read.
+    // It must go before this. None where the rows are read one by one as a statement gives them.
+    virtual std::unique_ptr<CatalogRows> readerAt(long long row) const = 0;
+    // Moves so that the next next() gives the row at `row`: false, and nothing moves, where the
+    // rows are read one by one.
+    virtual bool seek(long long row) = 0;
+
 protected:
     CatalogRows() = default;
 };

@@ -50,13 +50,14 @@ public:
                 bySortGroup << table;
         }
         KeyedLookups lookups(m_database.path(), keyed);
+        // The names' keys are made on a second thread as they are read, and while this one puts
+        // the values in place.
+        if (m_byName)
+            m_names.start();
         if (const Status read = readItems(); !read)
             return read;
         if (const Status found = lookups.finish(); !found)
             return found;
-        // The names' keys are made on a second thread while this one puts the values in place.
-        if (m_byName)
-            m_names.start();
         for (std::size_t i = 0; i < keyed.size(); ++i)
             place(keyed[i].name, lookups.found(i));
         lookups.moveTextsTo(m_snapshot->m_texts);
@@ -196,17 +197,40 @@ private:
     }
 
     // Catalog order: as read, or sorted by name keeping equal names in the order read. A missing
-    // name is lower than any other, as the engine orders Null.
+    // name is lower than any other, as the engine orders Null. The values are then put in that
+    // order, which every reader follows: one after the other in memory, not here and there.
     void order()
     {
-        std::vector<quint32> &order = m_snapshot->m_order;
-        order.resize(m_rowids.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = static_cast<quint32>(i);
+        m_snapshot->m_rows = m_rowids.size();
         if (!m_byName)
             return;
+        std::vector<quint32> order(m_rowids.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<quint32>(i);
         m_names.finish(m_collator);
         m_names.sort(order, m_descending);
+        permute(m_snapshot->m_values, order, m_snapshot->m_width);
+    }
+
+    // Rows of `width` values put in place: row i becomes the row that was at order[i]. In place,
+    // one cycle of the permutation after the other.
+    static void permute(std::vector<Value> &values, const std::vector<quint32> &order, std::size_t width)
+    {
+        std::vector<bool> placed(order.size());
+        std::vector<Value> held(width);
+        for (std::size_t start = 0; start < order.size(); ++start) {
+            if (placed[start] || order[start] == start)
+                continue;
+            std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(start * width), width, held.begin());
+            std::size_t to = start;
+            for (std::size_t from = order[to]; from != start; to = from, from = order[to]) {
+                std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(from * width), width,
+                            values.begin() + static_cast<std::ptrdiff_t>(to * width));
+                placed[to] = true;
+            }
+            std::copy_n(held.begin(), width, values.begin() + static_cast<std::ptrdiff_t>(to * width));
+            placed[to] = true;
+        }
     }
 
     WorkDatabase &m_database;
@@ -231,7 +255,7 @@ Attempt<std::unique_ptr<CatalogSnapshot>> CatalogSnapshot::take(WorkDatabase &da
 
 const Value &CatalogSnapshot::at(long long position, int column) const
 {
-    return m_values[m_order[static_cast<std::size_t>(position)] * m_width + static_cast<std::size_t>(column)];
+    return m_values[static_cast<std::size_t>(position) * m_width + static_cast<std::size_t>(column)];
 }
 
 bool CatalogSnapshot::isNull(long long position, int column) const

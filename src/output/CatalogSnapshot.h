@@ -33,7 +33,7 @@ public:
     static Attempt<std::unique_ptr<CatalogSnapshot>> take(WorkDatabase &database,
                                                           const CatalogSettings &settings);
 
-    long long rowCount() const { return static_cast<long long>(m_order.size()); }
+    long long rowCount() const { return static_cast<long long>(m_rows); }
     const std::vector<QString> &columnNames() const { return m_names; }
 
     // The values of the row at `position` in catalog order, as SqliteRows gives them.
@@ -66,11 +66,11 @@ private:
 
     std::vector<QString> m_names;
     std::size_t m_width = 0;
-    std::vector<Value> m_values; // row by row, in the order the items were read
+    std::vector<Value> m_values; // row by row, in catalog order
     // The texts of the values, in blocks that stay where they are; a text that many rows show
     // (a picture, a currency) is held once.
     std::vector<std::unique_ptr<char16_t[]>> m_texts;
-    std::vector<quint32> m_order; // catalog order: the rows' places in m_values / m_width
+    std::size_t m_rows = 0;
 };
 
 } // namespace zorbin

@@ -10,38 +10,91 @@
 #include "platform/FileSystem.h"
 
 #include <QHash>
-#include <QSet>
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 namespace zorbin {
 namespace {
 
-// The picture references of the catalog items in catalog order; an empty list when no cell
-// line shows the picture (the statement then has no ItemPic column).
-Result<QStringList> pictureReferences(const CatalogSettings &settings, const QString &dbFile,
-                                      KeptCatalogRows *kept)
+// The place of `text` among the texts of `places`, given the next place when it is new.
+int placeOf(QHash<QString, int> &places, const QString &text)
+{
+    const auto known = places.constFind(text);
+    if (known != places.cend())
+        return known.value();
+    const auto place = static_cast<int>(places.size());
+    places.insert(text, place);
+    return place;
+}
+
+// The picture references of the catalog items: each distinct one once, and for each item in
+// catalog order the place of its own among them. None when no cell line shows the picture (the
+// statement then has no ItemPic column).
+struct References
+{
+    QStringList distinct;
+    std::vector<int> ofItems;
+};
+
+Result<References> pictureReferences(const CatalogSettings &settings, const QString &dbFile,
+                                     KeptCatalogRows *kept)
 {
     auto rows = CatalogRows::open(dbFile, settings, kept);
     if (!rows)
         return rows.status();
-    QStringList references;
+    References references;
     const int column = rows.value()->column(QStringLiteral("ItemPic"));
     if (column < 0)
         return references;
-    // Items share pictures: the list holds each reference once, shared by its items.
+    QHash<QString, int> places;
     QString previous;
-    QSet<QString> distinct;
+    int place = -1;
     while (rows.value()->next()) {
         const QStringView reference =
             rows.value()->isNull(column) ? QStringView() : rows.value()->text(column);
-        if (reference != previous)
-            previous = *distinct.insert(reference.toString());
-        references << previous;
+        if (place < 0 || reference != previous) {
+            previous = reference.toString();
+            place = placeOf(places, previous);
+            if (place == references.distinct.size())
+                references.distinct << previous;
+        }
+        references.ofItems.push_back(place);
     }
     // A read that fails ends the rows as their end does.
     if (!rows.value()->status())
         return rows.value()->status();
     return references;
+}
+
+// Where a distinct reference's picture comes from and goes to (made once for all its items).
+struct Copy
+{
+    std::optional<QString> source; // none for no picture, or none found
+    QString target;
+    int targetPlace = -1; // the target's place among the distinct targets
+};
+
+std::vector<Copy> copiesOf(const FileSystem &files, const QString &imagesFolder,
+                           const QStringList &references)
+{
+    std::vector<Copy> copies;
+    QHash<QString, int> targets;
+    for (const QString &reference : references) {
+        Copy copy;
+        // References are looked up literally: "?" marks an item without a picture, and no
+        // reference is a pattern that could match some other file.
+        if (namesPicture(reference))
+            copy.source = pictureSourceFile(files, reference);
+        if (copy.source) {
+            // The copy takes the name the pages give it, so that they find it wherever file
+            // names are case-sensitive.
+            copy.target = copiedPictureFile(imagesFolder, reference);
+            copy.targetPlace = placeOf(targets, copy.target);
+        }
+        copies.push_back(std::move(copy));
+    }
+    return copies;
 }
 
 } // namespace
@@ -59,27 +112,23 @@ Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder, co
             return copied;
     }
 
-    const Result<QStringList> references = pictureReferences(context.settings, dbFile, kept);
+    const Result<References> references = pictureReferences(context.settings, dbFile, kept);
     if (!references)
         return references.status();
-    const auto total = static_cast<std::int64_t>(references->size());
+    const std::vector<Copy> copies = copiesOf(context.files, imagesFolder, references->distinct);
+    // Each item is copied in turn, but the copier passes over a target whose last copy was of the
+    // same source: so do the items here, without asking it (items share pictures).
+    std::vector<int> lastCopied(copies.size(), -1); // per target: the reference copied there last
+    const auto total = static_cast<std::int64_t>(references->ofItems.size());
     std::int64_t done = 0;
-    QHash<QString, std::optional<QString>> sources;
-    for (const QString &reference : references.value()) {
+    for (const int place : references->ofItems) {
         ++done;
-        // References are looked up literally: "?" marks an item without a picture, and no
-        // reference is a pattern that could match some other file.
-        if (namesPicture(reference)) {
-            // Items share pictures: each reference is looked up once.
-            auto known = sources.constFind(reference);
-            if (known == sources.cend())
-                known = sources.insert(reference, pictureSourceFile(context.files, reference));
-            if (const std::optional<QString> &source = known.value()) {
-                // The copy takes the name the pages give it, so that they find it wherever
-                // file names are case-sensitive.
-                if (const Status copied = copier.copy(*source, copiedPictureFile(imagesFolder, reference));
-                    !copied)
+        if (const Copy &copy = copies[static_cast<std::size_t>(place)]; copy.source) {
+            int &last = lastCopied[static_cast<std::size_t>(copy.targetPlace)];
+            if (last != place) {
+                if (const Status copied = copier.copy(*copy.source, copy.target); !copied)
                     return copied;
+                last = place;
             }
         }
         if (progress.tick(done, total))

@@ -7,6 +7,9 @@
 #include "output/PageLayout.h"
 #include "platform/Windows1255Writer.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace zorbin {
 namespace {
 
@@ -18,10 +21,42 @@ constexpr QByteArrayView LineEnd = "</td>\r\n    </tr>\r\n";
 
 } // namespace
 
-ItemCell::ItemCell(const PageLayout &layout, const CatalogRows &rows, QString imagesFolder, ImageSizes &sizes,
+PictureElements::PictureElements(const PageLayout &layout, QString imagesFolder, ImageSizes &sizes)
+    : m_layout(layout), m_imagesFolder(std::move(imagesFolder)), m_sizes(sizes)
+{}
+
+const QByteArray &PictureElements::of(QStringView reference)
+{
+    static const QByteArray none;
+    if (reference.isEmpty() || reference == MissingMark)
+        return none;
+    if (const auto known = m_elements.find(reference); known != m_elements.end())
+        return known->second;
+    const QString name = reference.toString();
+    const QString file = m_layout.filePerPage ? copiedPictureFile(m_imagesFolder, name) : name;
+    QString element =
+        QStringLiteral("<img src='") + attributeFileReference(file) + QStringLiteral("' border=0");
+    if (m_layout.pictureSizes())
+        element += m_sizes.sizeAttr(file, m_layout.imageWidth, m_layout.imageHeight);
+    element += QStringLiteral(">\r\n");
+    return m_elements.emplace(name, Windows1255Encoder::encoded(element)).first->second;
+}
+
+void PictureElements::prepare(const CatalogRows &rows)
+{
+    const auto line = std::find_if(m_layout.lines.cbegin(), m_layout.lines.cend(),
+                                   [](const UsedLine &used) { return used.field.isPicture(); });
+    if (line == m_layout.lines.cend())
+        return;
+    const int column = rows.column(line->field.column);
+    const std::unique_ptr<CatalogRows> reader = rows.readerAt(0);
+    while (reader && reader->next())
+        (void)of(reader->text(column));
+}
+
+ItemCell::ItemCell(const PageLayout &layout, const CatalogRows &rows, PictureElements &pictures,
                    Separators separators)
-    : m_layout(layout), m_rows(rows), m_imagesFolder(std::move(imagesFolder)), m_sizes(sizes),
-      m_separators(std::move(separators))
+    : m_layout(layout), m_rows(rows), m_pictures(pictures), m_separators(std::move(separators))
 {
     for (const UsedLine &line : layout.lines)
         m_lines.push_back(prepareLine(line));
@@ -70,7 +105,7 @@ Status ItemCell::writeValue(Windows1255Writer &page, const Line &line, const Cat
 {
     if (field.isPicture()) {
         page.writeEncoded(line.start);
-        page.writeEncoded(pictureElement(m_rows.text(line.value)));
+        page.writeEncoded(m_pictures.of(m_rows.text(line.value)));
     } else if (field.isPrice()) {
         const Result<ShownPrice> price = m_layout.prices.shown(field, m_rows.value(line.value));
         if (!price)
@@ -93,25 +128,6 @@ Status ItemCell::writeValue(Windows1255Writer &page, const Line &line, const Cat
         page.writeEscaped(text);
     }
     return Status::ok();
-}
-
-// The element with its line end; nothing for an item without a picture, which gets an empty
-// cell rather than a broken image.
-const QByteArray &ItemCell::pictureElement(QStringView reference)
-{
-    static const QByteArray none;
-    if (reference.isEmpty() || reference == MissingMark)
-        return none;
-    if (const auto known = m_pictures.find(reference); known != m_pictures.end())
-        return known->second;
-    const QString name = reference.toString();
-    const QString file = m_layout.filePerPage ? copiedPictureFile(m_imagesFolder, name) : name;
-    QString element =
-        QStringLiteral("<img src='") + attributeFileReference(file) + QStringLiteral("' border=0");
-    if (m_layout.pictureSizes())
-        element += m_sizes.sizeAttr(file, m_layout.imageWidth, m_layout.imageHeight);
-    element += QStringLiteral(">\r\n");
-    return m_pictures.emplace(name, Windows1255Encoder::encoded(element)).first->second;
 }
 
 } // namespace zorbin

@@ -18,16 +18,46 @@ struct CatalogField;
 struct PageLayout;
 struct UsedLine;
 
+// The image element of each picture reference of a run (the picture's file and fitted size), in
+// the code page of the page, with its line end: made at the first item that shows it and kept.
+// Made by one thread; once made for every row (prepare()), read by several.
+//
+// `layout` and `sizes` must outlive the object.
+class PictureElements
+{
+public:
+    PictureElements(const PageLayout &layout, QString imagesFolder, ImageSizes &sizes);
+
+    // The element of a reference; empty for none (an item without a picture gets an empty cell
+    // rather than a broken image). Made when new.
+    const QByteArray &of(QStringView reference);
+    // Makes the element of every row's picture, in the rows' order (that of the pages), so that
+    // of() makes no more and may be called from several threads.
+    void prepare(const CatalogRows &rows);
+
+private:
+    const PageLayout &m_layout;
+    QString m_imagesFolder;
+    ImageSizes &m_sizes;
+    // Found by the reference where the rows hold it.
+    struct ReferenceHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(QStringView text) const { return qHash(text); }
+    };
+    std::unordered_map<QString, QByteArray, ReferenceHash, std::equal_to<>> m_elements;
+};
+
 // Writes the lines of one item's grid cell: for each used cell line its caption and its value,
 // or the picture. Values from the working database are escaped; captions go in as typed.
 //
-// `layout`, `rows` and `sizes` must outlive the writer. What is the same in every cell (the
+// `layout`, `rows` and `pictures` must outlive the writer. What is the same in every cell (the
 // rows' columns, the markup and captions of each line, the image element of each picture) is
 // prepared once, in the code page of the page, so that a cell costs little more than its values.
 class ItemCell
 {
 public:
-    ItemCell(const PageLayout &layout, const CatalogRows &rows, QString imagesFolder, ImageSizes &sizes,
+    ItemCell(const PageLayout &layout, const CatalogRows &rows, PictureElements &pictures,
              Separators separators);
 
     // The cell lines of the rows' current item. Fails when a price is not a number.
@@ -45,21 +75,12 @@ private:
 
     Line prepareLine(const UsedLine &line) const;
     Status writeValue(Windows1255Writer &page, const Line &line, const CatalogField &field);
-    const QByteArray &pictureElement(QStringView reference);
 
     const PageLayout &m_layout;
     const CatalogRows &m_rows;
-    QString m_imagesFolder;
-    ImageSizes &m_sizes;
+    PictureElements &m_pictures;
     Separators m_separators;
     std::vector<Line> m_lines; // one per used line
-    // The image element of each picture reference, found by the reference where the rows hold it.
-    struct ReferenceHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(QStringView text) const { return qHash(text); }
-    };
-    std::unordered_map<QString, QByteArray, ReferenceHash, std::equal_to<>> m_pictures;
 };
 
 } // namespace zorbin

@@ -9,84 +9,96 @@ namespace zorbin {
 NameKeys::~NameKeys()
 {
     // Keys not wanted any more: the second thread takes no further chunk.
-    if (m_waiting)
-        m_waiting->cancel();
+    m_waiting.cancel();
     if (m_thread.joinable())
         m_thread.join();
 }
 
+NameKeys::Chunk &NameKeys::current()
+{
+    if (m_chunks.empty() || m_chunks.back()->named.size() == ChunkRows) {
+        handOver();
+        m_chunks.push_back(std::make_unique<Chunk>());
+        m_chunks.back()->named.reserve(ChunkRows);
+        m_chunks.back()->nameStarts.reserve(ChunkRows + 1);
+    }
+    return *m_chunks.back();
+}
+
 void NameKeys::add(QByteArrayView name)
 {
-    m_names.append(name);
-    m_nameStarts.push_back(m_names.size());
-    m_named.push_back(true);
+    Chunk &chunk = current();
+    chunk.names.append(name);
+    chunk.nameStarts.push_back(chunk.names.size());
+    chunk.named.push_back(true);
 }
 
 void NameKeys::addNone()
 {
-    m_nameStarts.push_back(m_names.size());
-    m_named.push_back(false);
+    Chunk &chunk = current();
+    chunk.nameStarts.push_back(chunk.names.size());
+    chunk.named.push_back(false);
+}
+
+void NameKeys::handOver()
+{
+    // Each chunk once, when no more names go into it.
+    if (m_handedOver < m_chunks.size())
+        (void)m_waiting.put(m_chunks[m_handedOver++].get()); // never waits: there is no bound
 }
 
 void NameKeys::start()
 {
-    divide();
     m_thread = std::thread([this] {
         const HebrewCollator collator; // its own: a collator serves one thread
-        work(collator);
+        work(m_waiting, collator);
     });
 }
 
 void NameKeys::finish(const HebrewCollator &collator)
 {
-    if (!m_thread.joinable())
-        divide();
-    work(collator);
+    handOver();
+    m_waiting.close();
+    work(m_waiting, collator);
     if (m_thread.joinable())
         m_thread.join();
-}
-
-void NameKeys::divide()
-{
-    m_chunks.resize((m_named.size() + ChunkRows - 1) / ChunkRows);
-    m_waiting = std::make_unique<WorkQueue<std::size_t>>(std::max<std::size_t>(m_chunks.size(), 1));
-    for (std::size_t chunk = 0; chunk < m_chunks.size(); ++chunk)
-        (void)m_waiting->put(chunk); // never waits: there is room for every chunk
-    m_waiting->close();
-}
-
-// Makes the keys of the chunks that neither thread has taken yet.
-void NameKeys::work(const HebrewCollator &collator)
-{
-    while (const std::optional<std::size_t> chunk = m_waiting->take()) {
-        Chunk &made = m_chunks[*chunk];
-        const std::size_t end = std::min(m_named.size(), (*chunk + 1) * ChunkRows);
-        made.starts.reserve(ChunkRows + 1);
-        made.starts.push_back(0);
-        for (std::size_t row = *chunk * ChunkRows; row < end; ++row) {
-            if (m_named[row])
-                collator.appendSortKey(QByteArrayView(m_names).sliced(
-                                           m_nameStarts[row], m_nameStarts[row + 1] - m_nameStarts[row]),
-                                       made.keys);
-            made.starts.push_back(made.keys.size());
+    for (const std::unique_ptr<Chunk> &chunk : m_chunks) {
+        for (std::size_t row = 0; row < chunk->named.size(); ++row) {
+            const qsizetype start = chunk->keyStarts[row];
+            // A name's key is never null, though it may be empty.
+            m_keys.push_back(chunk->named[row] ? QByteArrayView(chunk->keys.constData() + start,
+                                                                chunk->keyStarts[row + 1] - start)
+                                               : QByteArrayView());
         }
     }
 }
 
-QByteArrayView NameKeys::key(std::uint32_t row) const
+// Makes the keys of the chunks that neither thread has taken yet, waiting for more until the
+// last is handed over.
+void NameKeys::work(WorkQueue<Chunk *> &waiting, const HebrewCollator &collator)
 {
-    const Chunk &chunk = m_chunks[row / ChunkRows];
-    const std::size_t at = row % ChunkRows;
-    return QByteArrayView(chunk.keys).sliced(chunk.starts[at], chunk.starts[at + 1] - chunk.starts[at]);
+    while (const std::optional<Chunk *> taken = waiting.take()) {
+        Chunk &chunk = **taken;
+        chunk.keyStarts.reserve(chunk.named.size() + 1);
+        const QByteArrayView names(chunk.names);
+        for (std::size_t row = 0; row < chunk.named.size(); ++row) {
+            if (chunk.named[row])
+                collator.appendSortKey(
+                    names.sliced(chunk.nameStarts[row], chunk.nameStarts[row + 1] - chunk.nameStarts[row]),
+                    chunk.keys);
+            chunk.keyStarts.push_back(chunk.keys.size());
+        }
+    }
 }
 
 void NameKeys::sort(std::vector<std::uint32_t> &rows, bool descending) const
 {
     // Byte by byte, a key that is the start of another first; Null below every name.
     auto lower = [this](std::uint32_t a, std::uint32_t b) {
-        if (!m_named[a] || !m_named[b])
-            return !m_named[a] && m_named[b];
-        return key(a) < key(b);
+        const QByteArrayView keyA = m_keys[a], keyB = m_keys[b];
+        if (keyA.isNull() || keyB.isNull())
+            return keyA.isNull() && !keyB.isNull();
+        return keyA < keyB;
     };
     if (descending)
         std::stable_sort(rows.begin(), rows.end(),

@@ -15,8 +15,8 @@ class HebrewCollator;
 
 // The sort keys of the names of many rows (HebrewCollator::appendSortKey), for sorting the
 // rows by name: making a key costs as much as a few comparisons, so the keys are made on two
-// processor cores, the caller's and a thread of this object's own, while the caller may do
-// other work first.
+// processor cores, the caller's and a thread of this object's own, which takes the names a
+// block at a time as they are added.
 //
 // Used from one thread; the thread it starts ends with finish() or the object.
 class NameKeys
@@ -31,9 +31,11 @@ public:
     void add(QByteArrayView name);
     void addNone();
 
-    // Starts making the keys on the second thread, after the last add().
+    // Starts making keys on the second thread: of the names added so far and of those added
+    // after, a block at a time.
     void start();
     // Makes keys on the calling thread too until all are made, and waits for the second thread.
+    // After the last add().
     void finish(const HebrewCollator &collator);
 
     // Sorts row numbers (0 for the first name added) by their names, rows of equal names in the
@@ -42,21 +44,26 @@ public:
 
 private:
     static constexpr std::size_t ChunkRows = 2048;
+    // The names of ChunkRows rows (fewer in the last), and their keys once made.
     struct Chunk
     {
+        QByteArray names;
+        std::vector<qsizetype> nameStarts{0}; // of each row's name, and the end of the last
+        std::vector<bool> named;
         QByteArray keys;
-        std::vector<qsizetype> starts; // of each row's key, and the end of the last
+        std::vector<qsizetype> keyStarts{0};
     };
 
-    void divide(); // into chunks of rows, once, each waiting in m_waiting
-    void work(const HebrewCollator &collator);
-    QByteArrayView key(std::uint32_t row) const;
+    Chunk &current();
+    void handOver(); // the current chunk, when it is full or the last
+    static void work(WorkQueue<Chunk *> &waiting, const HebrewCollator &collator);
 
-    QByteArray m_names;
-    std::vector<qsizetype> m_nameStarts{0};
-    std::vector<bool> m_named;
-    std::vector<Chunk> m_chunks;
-    std::unique_ptr<WorkQueue<std::size_t>> m_waiting; // the chunks whose keys neither thread took yet
+    std::vector<std::unique_ptr<Chunk>> m_chunks;
+    // Each row's key once all are made (a null view for a row without a name), for the sort.
+    std::vector<QByteArrayView> m_keys;
+    std::size_t m_handedOver = 0; // chunks put in m_waiting
+    // The chunks whose keys neither thread took yet.
+    WorkQueue<Chunk *> m_waiting{WorkQueue<Chunk *>::Unbounded};
     std::thread m_thread;
 };
 

@@ -1,5 +1,6 @@
 #include "pdf/PdfFinishing.h"
 
+#include "pdf/PdfLinkUpdate.h"
 #include "pdf/PdfMarks.h"
 
 #include <QBuffer>
@@ -18,6 +19,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <stdexcept>
 #include <string>
 
 namespace zorbin {
@@ -34,7 +36,7 @@ struct WriteRefused
     QString reason;
 };
 
-// qpdf's output into a Qt device.
+// qpdf's output into a Qt device, counted, its last bytes kept for the update that follows.
 class DevicePipeline final : public Pipeline
 {
 public:
@@ -42,14 +44,29 @@ public:
 
     void write(unsigned char const *data, size_t length) override
     {
-        const auto size = static_cast<qint64>(length);
-        if (m_device.write(reinterpret_cast<const char *>(data), size) != size)
+        append(QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(length)));
+    }
+    void append(QByteArrayView bytes)
+    {
+        if (m_device.write(bytes.data(), bytes.size()) != bytes.size())
             throw WriteRefused{m_device.errorString()};
+        m_written += bytes.size();
+        m_tail.append(bytes);
+        if (m_tail.size() > 2 * TailBytes)
+            m_tail.remove(0, m_tail.size() - TailBytes);
     }
     void finish() override {}
 
+    long long written() const { return m_written; }
+    // At least the last TailBytes written (all when fewer).
+    const QByteArray &tail() const { return m_tail; }
+
 private:
+    // Enough for the cross-reference stream that qpdf ends a file with, for a million objects.
+    static constexpr qsizetype TailBytes = 4 * 1024 * 1024;
     QIODevice &m_device;
+    long long m_written = 0;
+    QByteArray m_tail;
 };
 
 std::string utf8(const QString &text)
@@ -94,16 +111,46 @@ public:
             annotation.replaceKey("/Dest", destination(link.target));
             addAnnotation(link.page, annotation);
         }
+        // The links to addresses are many (one an item): they are appended after qpdf has
+        // written the file (PdfLinkUpdate) into an annotation array of their page's own.
+        std::map<int, std::vector<const PdfMarks::AddressLink *>> byPage;
         for (const PdfMarks::AddressLink &link : m_marks.addressLinks) {
-            if (!hasPage(link.page) || link.area.isEmpty())
-                continue;
-            QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
-            action.replaceKey("/S", m_uriName);
-            action.replaceKey("/URI", QPDFObjectHandle::newString(link.address.toStdString()));
-            QPDFObjectHandle annotation = linkAnnotation(link.area);
-            annotation.replaceKey("/A", action);
-            addAnnotation(link.page, annotation);
+            if (hasPage(link.page) && !link.area.isEmpty())
+                byPage[link.page].push_back(&link);
         }
+        for (auto &[page, links] : byPage) {
+            QPDFObjectHandle pageObject = m_pages[static_cast<std::size_t>(page)].getObjectHandle();
+            QPDFObjectHandle annotations = pageObject.getKey("/Annots");
+            if (!annotations.isArray())
+                annotations = QPDFObjectHandle::newArray();
+            if (!annotations.isIndirect()) {
+                annotations = m_pdf.makeIndirectObject(annotations);
+                pageObject.replaceKey("/Annots", annotations);
+            }
+            m_linked.push_back({annotations, std::move(links)});
+        }
+    }
+
+    bool hasAddressLinks() const { return !m_linked.empty(); }
+
+    // The pages whose links to addresses are to be appended, with the numbers that `writer`
+    // gave their annotation arrays and the annotations those hold.
+    std::vector<PdfLinkUpdate::Page> linkedPages(QPDFWriter &writer) const
+    {
+        std::vector<PdfLinkUpdate::Page> pages;
+        for (const auto &[annotations, links] : m_linked) {
+            PdfLinkUpdate::Page page;
+            page.annotations = writtenNumber(writer, annotations);
+            QPDFObjectHandle array = annotations; // qpdf reads through a handle it may change
+            for (const QPDFObjectHandle &kept : array.getArrayAsVector()) {
+                if (kept.isIndirect())
+                    page.kept += (page.kept.isEmpty() ? "" : " ") +
+                                 QByteArray::number(writtenNumber(writer, kept)) + " 0 R";
+            }
+            page.links = links;
+            pages.push_back(std::move(page));
+        }
+        return pages;
     }
 
     // Each overlay in a content stream after the page's own, which is wrapped in q/Q so that the
@@ -232,6 +279,16 @@ private:
         return known->second;
     }
 
+    // The number of an object as `writer` wrote it; every object it renumbers is of generation 0,
+    // which the appended object streams need.
+    static long long writtenNumber(QPDFWriter &writer, const QPDFObjectHandle &object)
+    {
+        const QPDFObjGen written = writer.getRenumberedObjGen(object.getObjGen());
+        if (written.getGen() != 0)
+            throw std::runtime_error("an object of generation " + std::to_string(written.getGen()));
+        return written.getObj();
+    }
+
     QPDFObjectHandle linkAnnotation(const QRectF &area)
     {
         QPDFObjectHandle annotation = QPDFObjectHandle::newDictionary();
@@ -263,7 +320,46 @@ private:
     QPDFObjectHandle m_uriName = QPDFObjectHandle::newName("/URI");
     QPDFObjectHandle m_fit = QPDFObjectHandle::newName("/Fit");
     std::map<std::array<int, 4>, QPDFObjectHandle> m_rectangles; // by their corners in whole points
+    // The pages with links to addresses: their annotation arrays and the links.
+    std::vector<std::pair<QPDFObjectHandle, std::vector<const PdfMarks::AddressLink *>>> m_linked;
 };
+
+} // namespace
+
+namespace {
+
+// Thrown when the file qpdf wrote does not end as the update after it needs.
+struct UnexpectedEnd
+{
+};
+
+// Writes the finished file through `pipeline`: qpdf's writer, then the links to addresses
+// appended. The progress is qpdf's first, then the links'.
+void writeFinished(QPDF &pdf, const Finishing &finishing, DevicePipeline &pipeline,
+                   const std::function<bool(int percent)> &progress)
+{
+    const int qpdfShare = finishing.hasAddressLinks() ? 70 : 100;
+    const auto report = [&progress](int percent) {
+        if (progress(percent))
+            throw StopRequested{};
+    };
+    QPDFWriter writer(pdf);
+    writer.setOutputPipeline(&pipeline);
+    // The many small objects (links, pages, fonts' dictionaries) go compressed into object
+    // streams; the pages' streams are copied as Qt compressed them.
+    writer.setObjectStreamMode(qpdf_o_generate);
+    writer.registerProgressReporter(std::make_shared<QPDFWriter::FunctionProgressReporter>(
+        [&](int percent) { report(percent * qpdfShare / 100); }));
+    writer.write();
+    if (!finishing.hasAddressLinks())
+        return;
+    PdfLinkUpdate::Base base;
+    if (!PdfLinkUpdate::readBase(QByteArrayView(pipeline.tail()), pipeline.written(), base))
+        throw UnexpectedEnd{};
+    PdfLinkUpdate::write(
+        base, finishing.linkedPages(writer), [&pipeline](QByteArrayView bytes) { pipeline.append(bytes); },
+        [&](int percent) { report(qpdfShare + percent * (100 - qpdfShare) / 100); });
+}
 
 } // namespace
 
@@ -278,34 +374,24 @@ Result<Finish> finishPdf(const QString &drawn, const PdfMarks &marks, int jpegQu
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         pdf.processFile(QFile::encodeName(drawn).constData());
-        {
-            Finishing finishing(pdf, marks);
-            finishing.addLinks();
-            finishing.addOverlays();
-            finishing.addOutline();
-            finishing.setInformation();
-            if (jpegQuality > 0)
-                finishing.storePicturesAt(jpegQuality);
-        }
+        Finishing finishing(pdf, marks);
+        finishing.addLinks();
+        finishing.addOverlays();
+        finishing.addOutline();
+        finishing.setInformation();
+        if (jpegQuality > 0)
+            finishing.storePicturesAt(jpegQuality);
         if (progress(0))
             return Finish::Stopped;
         DevicePipeline pipeline(out);
-        QPDFWriter writer(pdf);
-        writer.setOutputPipeline(&pipeline);
-        // The many small objects (links, pages, fonts' dictionaries) go compressed into object
-        // streams; the pages' streams are copied as Qt compressed them.
-        writer.setObjectStreamMode(qpdf_o_generate);
-        writer.registerProgressReporter(
-            std::make_shared<QPDFWriter::FunctionProgressReporter>([&](int percent) {
-                if (progress(percent))
-                    throw StopRequested{};
-            }));
-        writer.write();
+        writeFinished(pdf, finishing, pipeline, progress);
         return Finish::Done;
     } catch (const StopRequested &) {
         return Finish::Stopped;
     } catch (const WriteRefused &refused) {
         return failure(refused.reason);
+    } catch (const UnexpectedEnd &) {
+        return failure(QStringLiteral("הקובץ שנכתב אינו מסתיים כמצופה"));
     } catch (const std::exception &error) {
         return failure(QString::fromUtf8(error.what()));
     }

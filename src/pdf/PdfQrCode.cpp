@@ -1,7 +1,6 @@
 #include "pdf/PdfQrCode.h"
 
-#include <memory>
-#include <qrencode.h>
+#include "pdf/QrCode.h"
 
 namespace zorbin {
 namespace {
@@ -17,13 +16,10 @@ QByteArray number(double value)
 
 QByteArray qrCodeDrawing(const QByteArray &text, const QRectF &box)
 {
-    const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(static_cast<int>(text.size()), reinterpret_cast<const unsigned char *>(text.data()),
-                          0, QR_ECLEVEL_M),
-        &QRcode_free);
+    const std::optional<QrCode> code = QrCode::encode(text);
     if (!code)
         return {};
-    const int modules = code->width;
+    const int modules = code->width();
     const double module = box.width() / (modules + 2 * QuietModules);
     const double side = module * modules;
     // The image's unit square is mapped onto the code without its quiet zone; the image's first
@@ -39,7 +35,7 @@ QByteArray qrCodeDrawing(const QByteArray &text, const QRectF &box)
         for (int x = 0; x < modules; x += 8) {
             unsigned byte = 0;
             for (int bit = 0; bit < 8; ++bit) {
-                const bool dark = x + bit < modules && (code->data[y * modules + x + bit] & 1) != 0;
+                const bool dark = x + bit < modules && code->isDark(x + bit, y);
                 byte = byte << 1 | (dark ? 1U : 0U);
             }
             drawing += Hex[byte >> 4];

@@ -17,7 +17,7 @@ inline constexpr double QrCodeMillimetres = 20;
 // of its own). `box` is the square that holds the code and its quiet zone of four modules, in
 // the page's default user space (points from the page's bottom left); the quiet zone is left
 // as it is. The drawing saves and restores the graphics state. Empty when the text does not
-// fit in a QR code (above about 2,300 bytes).
+// fit in a QR code (above 2,331 bytes).
 QByteArray qrCodeDrawing(const QByteArray &text, const QRectF &box);
 
 } // namespace zorbin

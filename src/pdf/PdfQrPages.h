@@ -11,7 +11,7 @@
 namespace zorbin {
 
 // The QR codes of a PDF's pages, encoded on threads of their own while the pages are drawn:
-// encoding (libqrencode tries all eight masks of every code) costs as much as drawing the pages.
+// encoding (every code tries eight masks) costs a part of what drawing the pages does.
 // Each page's codes become one content stream, compressed (see qrCodeDrawing for one code).
 class PdfQrPages
 {

@@ -7,6 +7,12 @@
 #include <QFileInfo>
 #include <cerrno>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <unistd.h>
+#endif
+
 namespace zorbin {
 namespace {
 
@@ -14,6 +20,80 @@ QString native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
 }
+
+Status copyFailure(const QString &from, const QString &to, const QString &failing, const QString &deviceText)
+{
+    return Status::fault(QStringLiteral("לא ניתן להעתיק את הקובץ %1 אל %2: %3")
+                             .arg(native(from), native(to), systemReason(errno, failing, deviceText)));
+}
+
+#ifdef Q_OS_LINUX
+// The content of `from` into a new file `to` by the system's own calls, a few a file (a catalog
+// copies thousands of pictures), without waiting for the disk; a copy cut short is removed.
+Status copyContent(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    errno = 0;
+    const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return copyFailure(from, to, from, {});
+    const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        const Status failed = copyFailure(from, to, to, {});
+        ::close(in);
+        return failed;
+    }
+    Status copied = Status::ok();
+    bool inKernel = true; // sendfile, until the system says it cannot copy these files so
+    char block[64 * 1024];
+    for (;;) {
+        errno = 0;
+        ssize_t moved = inKernel ? ::sendfile(out, in, nullptr, 1 << 30) : ::read(in, block, sizeof block);
+        if (moved < 0 && inKernel && (errno == EINVAL || errno == ENOSYS)) {
+            inKernel = false;
+            continue;
+        }
+        if (moved > 0 && !inKernel && ::write(out, block, static_cast<std::size_t>(moved)) != moved)
+            moved = -1;
+        if (moved < 0)
+            copied = copyFailure(from, to, to, {});
+        if (moved <= 0)
+            break;
+    }
+    ::close(in);
+    if (::close(out) != 0 && copied)
+        copied = copyFailure(from, to, to, {});
+    if (!copied)
+        ::unlink(target.constData());
+    return copied;
+}
+#else
+// A plain stream copy: QFile::copy syncs every copy to the disk, which makes the thousand
+// pictures of a catalog take seconds; a catalog copy needs no such guarantee.
+Status copyContent(const QString &from, const QString &to)
+{
+    QFile source(from);
+    QFile target(to);
+    errno = 0;
+    if (!source.open(QIODevice::ReadOnly))
+        return copyFailure(from, to, source.fileName(), source.errorString());
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return copyFailure(from, to, target.fileName(), target.errorString());
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        errno = 0;
+        const qint64 read = source.read(block.data(), block.size());
+        if (read < 0 || (read > 0 && target.write(block.constData(), read) != read) || !target.flush()) {
+            const Status status = read < 0 ? copyFailure(from, to, source.fileName(), source.errorString())
+                                           : copyFailure(from, to, target.fileName(), target.errorString());
+            target.remove();
+            return status;
+        }
+        if (read == 0)
+            return Status::ok();
+    }
+}
+#endif
 
 class LocalFileSystem final : public FileSystem
 {
@@ -80,32 +160,7 @@ public:
             return Status::ok();
         if (const Status removed = removeFile(to); !removed)
             return removed;
-        // A plain stream copy: QFile::copy syncs every copy to the disk, which makes the
-        // thousand pictures of a catalog take seconds; a catalog copy needs no such guarantee.
-        QFile source(from);
-        QFile target(to);
-        const auto failed = [&](const QFile &file) {
-            return Status::fault(
-                QStringLiteral("לא ניתן להעתיק את הקובץ %1 אל %2: %3")
-                    .arg(native(from), native(to), systemReason(errno, file.fileName(), file.errorString())));
-        };
-        errno = 0;
-        if (!source.open(QIODevice::ReadOnly))
-            return failed(source);
-        if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return failed(target);
-        QByteArray block(64 * 1024, Qt::Uninitialized);
-        for (;;) {
-            errno = 0;
-            const qint64 read = source.read(block.data(), block.size());
-            if (read < 0 || (read > 0 && target.write(block.constData(), read) != read) || !target.flush()) {
-                const Status status = failed(read < 0 ? source : target);
-                target.remove();
-                return status;
-            }
-            if (read == 0)
-                return Status::ok();
-        }
+        return copyContent(from, to);
     }
 
     QStringList fileNames(const QString &folder) const override

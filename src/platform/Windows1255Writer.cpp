@@ -5,8 +5,6 @@
 #include "platform/WriteBehind.h"
 #include "platform/WriteFailure.h"
 
-#include <QBuffer>
-
 namespace zorbin {
 namespace {
 
@@ -36,13 +34,23 @@ Result<std::unique_ptr<Windows1255Writer>> Windows1255Writer::behind(WriteBehind
 {
     if (const Status present = converterPresent(path); !present)
         return present;
-    auto buffer = std::make_unique<QBuffer>();
-    buffer->open(QIODevice::WriteOnly);
-    return std::unique_ptr<Windows1255Writer>(new Windows1255Writer(std::move(buffer), path, &behind));
+    return std::unique_ptr<Windows1255Writer>(new Windows1255Writer(&behind, path, behind.usualSize()));
 }
 
-Windows1255Writer::Windows1255Writer(std::unique_ptr<QIODevice> device, QString path, WriteBehind *behind)
-    : m_device(std::move(device)), m_file(*m_device, std::move(path)), m_behind(behind)
+Result<std::unique_ptr<Windows1255Writer>> Windows1255Writer::inMemory(const QString &path,
+                                                                       qsizetype expected)
+{
+    if (const Status present = converterPresent(path); !present)
+        return present;
+    return std::unique_ptr<Windows1255Writer>(new Windows1255Writer(nullptr, path, expected));
+}
+
+Windows1255Writer::Windows1255Writer(std::unique_ptr<QIODevice> device, QString path)
+    : m_device(std::move(device)), m_file(*m_device, std::move(path)), m_behind(nullptr), m_open(true)
+{}
+
+Windows1255Writer::Windows1255Writer(WriteBehind *behind, QString path, qsizetype expected)
+    : m_file(std::move(path), expected), m_behind(behind), m_open(true)
 {}
 
 Windows1255Writer::~Windows1255Writer()
@@ -97,12 +105,14 @@ Status Windows1255Writer::close()
 {
     if (!isOpen())
         return m_file.status();
+    m_open = false;
     m_encoder.finish(m_file.pending());
     const Status finished = m_file.finish();
-    m_device->close();
+    if (m_device)
+        m_device->close();
     if (!m_behind || !finished)
         return finished;
-    return m_behind->put(path(), std::move(static_cast<QBuffer &>(*m_device).buffer()));
+    return m_behind->put(path(), m_file.take());
 }
 
 } // namespace zorbin

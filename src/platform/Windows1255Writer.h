@@ -27,6 +27,9 @@ public:
     // A file that is made in memory and handed to `behind` whole at close(): for the many
     // small files of a run. Failures to write it come from `behind`: at close(), or later.
     static Result<std::unique_ptr<Windows1255Writer>> behind(WriteBehind &behind, const QString &path);
+    // A file that is made in memory only, `expected` bytes long or so, for takeContent() after
+    // close(): for a file that may be written later, or not at all.
+    static Result<std::unique_ptr<Windows1255Writer>> inMemory(const QString &path, qsizetype expected);
 
     ~Windows1255Writer();
     Windows1255Writer(const Windows1255Writer &) = delete;
@@ -46,21 +49,25 @@ public:
 
     // Whether every write so far reached the file.
     bool isOk() const { return m_file.isOk(); }
-    bool isOpen() const { return m_device->isOpen(); }
+    bool isOpen() const { return m_open; }
     // Writes what is held and closes the file: the first failure, if any (for a file written
     // behind, the first of those handed over so far).
     Status close();
+    // The bytes of a file made in memory only, after close().
+    QByteArray takeContent() { return m_file.take(); }
 
     const QString &path() const { return m_file.path(); }
     // Bytes handed to the file so far.
     qint64 bytesWritten() const { return m_file.bytesWritten(); }
 
 private:
-    Windows1255Writer(std::unique_ptr<QIODevice> device, QString path, WriteBehind *behind = nullptr);
+    Windows1255Writer(std::unique_ptr<QIODevice> device, QString path);
+    Windows1255Writer(WriteBehind *behind, QString path, qsizetype expected);
     Windows1255Encoder m_encoder;
-    std::unique_ptr<QIODevice> m_device;
+    std::unique_ptr<QIODevice> m_device; // none for a file made in memory
     BlockFile m_file;
-    WriteBehind *m_behind; // where the file goes at close(), when its device is a buffer
+    WriteBehind *m_behind; // where a file made in memory goes at close(); none: it stays there
+    bool m_open;
 };
 
 } // namespace zorbin

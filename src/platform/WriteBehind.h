@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <thread>
+#include <vector>
 
 namespace zorbin {
 
@@ -27,13 +28,17 @@ public:
     WriteBehind(const WriteBehind &) = delete;
     WriteBehind &operator=(const WriteBehind &) = delete;
 
-    // Hands over the whole content of `path`: the first failure so far, if any. Waits while
-    // the files waiting to be written hold more than a few megabytes, so that memory stays
-    // small when the disk is slower than the caller.
+    // Hands over the whole content of `path`: the first failure so far, if any. Files go to the
+    // second thread a few hundred kilobytes at a time (waking it for every small file cost more
+    // than writing it). Waits while the files waiting to be written hold more than a few
+    // megabytes, so that memory stays small when the disk is slower than the caller.
     Status put(QString path, QByteArray content);
     // Waits until every file handed over is written: the first failure, if any. No file may
     // be handed over after.
     Status finish();
+
+    // The size of the last file handed over: what the next of a run of alike files may need.
+    qsizetype usualSize() const { return m_usualSize; }
 
 private:
     struct File
@@ -41,13 +46,18 @@ private:
         QString path;
         QByteArray content;
     };
+    using Batch = std::vector<File>;
 
+    Status handOver();
     void work();
     Status write(const File &file);
 
     FileSystem &m_files;
-    WorkQueue<File> m_waiting; // weighed in bytes; its failure is the first write's that failed
-    std::thread m_thread;      // started by the first file
+    WorkQueue<Batch> m_waiting; // weighed in bytes; its failure is the first write's that failed
+    Batch m_batch;              // the files not yet handed over
+    std::size_t m_batchBytes = 0;
+    qsizetype m_usualSize = 0;
+    std::thread m_thread; // started by the first batch
 };
 
 } // namespace zorbin

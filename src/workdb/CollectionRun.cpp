@@ -1,6 +1,7 @@
 #include "workdb/CollectionRun.h"
 
 #include "model/CatalogSettings.h"
+#include "model/ConnectionParams.h"
 #include "model/RunContext.h"
 #include "model/RunState.h"
 #include "model/UserPort.h"
@@ -8,6 +9,10 @@
 #include "workdb/CollectionSteps.h"
 #include "workdb/WorkDatabase.h"
 #include "workdb/WorkDatabasePath.h"
+
+#include <QScopeGuard>
+#include <memory>
+#include <vector>
 
 namespace zorbin {
 
@@ -33,14 +38,88 @@ std::span<const ChosenList> chosenLists()
     return lists;
 }
 
+namespace {
+
+// A step of a collection: its status line, and its source, or why it cannot run.
+struct Step
+{
+    QString status;
+    // The run ends with this fault when it reaches the step (a list to collect, none chosen).
+    Status fault;
+    // The step fails at once with this when it is reached (its statement is not allowed).
+    Status refused;
+    std::unique_ptr<StepSource> source; // otherwise
+};
+
+// The steps in their order: items, sort groups, the chosen price lists and notes; none after
+// one that cannot run, which ends the run.
+std::vector<Step> stepsOf(const RunContext &context)
+{
+    const CatalogSettings &settings = context.settings;
+    std::vector<Step> steps;
+    const auto add = [&](const QString &status, Result<CopyPlan> plan) {
+        Step step{status, Status::ok(), plan.status(), nullptr};
+        if (plan)
+            step.source = std::make_unique<StepSource>(context, std::move(plan).value());
+        steps.push_back(std::move(step));
+        return plan.isOk();
+    };
+    if (!add(QStringLiteral("סורק את רשימת הפריטים"), itemsPlan(settings)) ||
+        !add(QStringLiteral("סורק קודי מיון"), sortGroupsPlan()))
+        return steps;
+    for (const ChosenList &chosen : chosenLists()) {
+        if (!(settings.*chosen.collect))
+            continue;
+        const std::optional<std::int32_t> number = (settings.*chosen.list).currentItemData();
+        if (!number) {
+            steps.push_back({QString::fromUtf16(chosen.status),
+                             nothingChosen(QString::fromUtf16(chosen.name)), Status::ok(), nullptr});
+            return steps;
+        }
+        if (!add(QString::fromUtf16(chosen.status), chosen.price
+                                                        ? pricesPlan(settings, chosen.digit, *number)
+                                                        : extraNotesPlan(settings, chosen.digit, *number)))
+            return steps;
+    }
+    return steps;
+}
+
+// From a database file, each step's rows are read as soon as the step before has read its
+// own: the sources start one after the other, the first now, and go in the same order (see
+// StepSource::thenStart). Through ODBC each starts with its step: a server's statement may take
+// long to give its first rows, and a stop would wait for those of a step that never runs.
+void chain(const RunContext &context, std::vector<Step> &steps)
+{
+    if (context.connection.kind != ConnectionKind::File)
+        return;
+    StepSource *before = nullptr;
+    for (Step &step : steps) {
+        if (!step.source)
+            break;
+        if (before)
+            before->thenStart(*step.source);
+        before = step.source.get();
+    }
+    if (!steps.empty() && steps.front().source)
+        steps.front().source->start();
+}
+
+} // namespace
+
 Result<CollectionReport> runCollection(RunContext &context)
 {
     Result<std::unique_ptr<CollectionLock>> lock = CollectionLock::acquire(workDatabasePath());
     if (!lock)
         return lock.status();
     RunState &state = context.state;
-    const CatalogSettings &settings = context.settings;
 
+    // From a database file, the items are read while the working database is made.
+    std::vector<Step> steps = stepsOf(context);
+    chain(context, steps);
+    const auto inOrder = qScopeGuard([&steps] {
+        for (Step &step : steps)
+            step.source.reset();
+    });
     context.user.showStatus(QStringLiteral("מאתחל בסיס נתונים זמני"));
     // The last collection's database goes first, so no run reads it as this collection's.
     state.workDatabase.clear();
@@ -48,39 +127,22 @@ Result<CollectionReport> runCollection(RunContext &context)
     if (!created)
         return created.status();
     state.workDatabase = created.value();
-    const QString &db = state.workDatabase;
     // The stop request stays set once made, so every later step ends at its first progress point.
     Finish finish = Finish::Done;
-    auto report = [&finish](Status steps) { return CollectionReport{std::move(steps), finish}; };
-    auto copied = [&finish](const Result<Finish> &step) {
-        if (step && step.value() == Finish::Stopped)
+    for (Step &step : steps) {
+        context.user.showStatus(step.status);
+        if (step.fault.failed())
+            return step.fault;
+        if (step.refused.failed())
+            return CollectionReport{step.refused, finish};
+        const Result<Finish> copied = runCopyLoop(context, state.workDatabase, *step.source);
+        if (!copied)
+            return CollectionReport{copied.status(), finish};
+        if (copied.value() == Finish::Stopped)
             finish = Finish::Stopped;
-        return step ? Status::ok() : step.status();
-    };
-
-    context.user.showStatus(QStringLiteral("סורק את רשימת הפריטים"));
-    if (Status items = copied(copyItems(context, db)); !items)
-        return report(items);
-
-    context.user.showStatus(QStringLiteral("סורק קודי מיון"));
-    if (Status groups = copySortGroups(context, db); !groups)
-        return report(groups);
-
-    for (const ChosenList &chosen : chosenLists()) {
-        if (!(settings.*chosen.collect))
-            continue;
-        context.user.showStatus(QString::fromUtf16(chosen.status));
-        const std::optional<std::int32_t> number = (settings.*chosen.list).currentItemData();
-        if (!number)
-            return nothingChosen(QString::fromUtf16(chosen.name));
-        const Status filled = copied(chosen.price ? copyPrices(context, db, chosen.digit, *number)
-                                                  : copyExtraNotes(context, db, chosen.digit, *number));
-        if (!filled)
-            return report(filled);
     }
-
     context.user.showStatus(QStringLiteral("סריקת הנתונים הסתיימה"));
-    return report(Status::ok());
+    return CollectionReport{Status::ok(), finish};
 }
 
 } // namespace zorbin

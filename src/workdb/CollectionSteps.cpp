@@ -1,9 +1,7 @@
 #include "workdb/CollectionSteps.h"
 
 #include "model/CatalogSettings.h"
-#include "model/RunContext.h"
 #include "platform/Paths.h"
-#include "workdb/CopyLoop.h"
 #include "workdb/SourceStatements.h"
 #include "workdb/WorkSchema.h"
 
@@ -57,14 +55,13 @@ QString textOrDefault(const QVariant &value, const QString &defaultText)
     return value.isNull() ? defaultText : value.toString();
 }
 
-Result<Finish> copyItems(RunContext &context, const QString &workDatabase)
+Result<CopyPlan> itemsPlan(const CatalogSettings &settings)
 {
-    const CatalogSettings &settings = context.settings;
     Result<QString> statement = buildItemStatement(settings);
     if (!statement)
         return statement.status();
     const bool pictureFromKey = settings.pictureSource == PictureSource::ItemKey;
-    CopyPlan plan{
+    return CopyPlan{
         statement.value(),
         QStringLiteral("tItems"),
         {keyText(), textOr("ItemName", "ItemDesc", MissingText), asRead("ItemSort", "SortGroup"),
@@ -73,55 +70,49 @@ Result<Finish> copyItems(RunContext &context, const QString &workDatabase)
          converted("Include", "", [](const QVariant &, const QString &) { return QVariant(WorkTrue); }),
          asRead("SellPrice", "Price"), textOr("SellCoin", "Currency", MissingText)},
         true};
-    return runCopyLoop(context, workDatabase, plan);
 }
 
 namespace {
 
 // The price and note steps: a table of items' keys and their values, named by its digit.
-Result<Finish> copyKeyedTable(RunContext &context, const QString &workDatabase,
-                              const Result<QString> &statement, const QString &table,
-                              std::vector<CopiedColumn> values)
+Result<CopyPlan> keyedTablePlan(const Result<QString> &statement, const QString &table,
+                                std::vector<CopiedColumn> values)
 {
     if (!statement)
         return statement.status();
     values.insert(values.begin(), keyText());
-    return runCopyLoop(context, workDatabase, CopyPlan{statement.value(), table, std::move(values), true});
+    return CopyPlan{statement.value(), table, std::move(values), true};
 }
 
 } // namespace
 
-Result<Finish> copyPrices(RunContext &context, const QString &workDatabase, std::int16_t list,
-                          std::int32_t priceListId)
+Result<CopyPlan> pricesPlan(const CatalogSettings &settings, std::int16_t list, std::int32_t priceListId)
 {
-    return copyKeyedTable(context, workDatabase, buildPriceStatement(context.settings, priceListId),
+    return keyedTablePlan(buildPriceStatement(settings, priceListId),
                           QStringLiteral("tItemPrice") + QString::number(list),
                           {textOr("Coin", "CurrencyCode", Shekel), asRead("Price", "Price")});
 }
 
-Result<Finish> copyExtraNotes(RunContext &context, const QString &workDatabase, std::int16_t note,
-                              std::int32_t extraNoteId)
+Result<CopyPlan> extraNotesPlan(const CatalogSettings &settings, std::int16_t note, std::int32_t extraNoteId)
 {
-    return copyKeyedTable(context, workDatabase, buildExtraNoteStatement(context.settings, extraNoteId),
+    return keyedTablePlan(buildExtraNoteStatement(settings, extraNoteId),
                           QStringLiteral("tExtraNote") + QString::number(note),
                           {textOr("ExtraNote", "Note", MissingText)});
 }
 
-Status copySortGroups(RunContext &context, const QString &workDatabase)
+CopyPlan sortGroupsPlan()
 {
-    // A Null or empty name leaves SortName Null.
+    // A Null or empty name leaves SortName Null. The loop of a table without items has no
+    // progress point, so nothing stops it.
     const CopiedColumn name =
         converted("SortName", "SortCodeName", [](const QVariant &value, const QString &) {
             const QString text = textOrDefault(value, QString());
             return text.isEmpty() ? QVariant() : QVariant(text);
         });
-    CopyPlan plan{buildSortGroupStatement(),
-                  QStringLiteral("tItemSort"),
-                  {asRead("ItemSort", "ItemSortCode"), name},
-                  false};
-    // The loop of a table without items has no progress point, so nothing stops it.
-    const Result<Finish> copied = runCopyLoop(context, workDatabase, plan);
-    return copied ? Status::ok() : copied.status();
+    return CopyPlan{buildSortGroupStatement(),
+                    QStringLiteral("tItemSort"),
+                    {asRead("ItemSort", "ItemSortCode"), name},
+                    false};
 }
 
 } // namespace zorbin

@@ -24,17 +24,11 @@ QString describeRefusal(const WriteOutcome &refused, const CopyPlan &plan, const
     return row.arg(key.toText()) + QStringLiteral(": ") + refused.description();
 }
 
-// The source columns the plan reads, ItemKey first in the item loop, and for each target
-// column the position of its source among them (-1 for none).
-struct SourceColumns
-{
-    QStringList names;
-    std::vector<int> positions;
-};
+} // namespace
 
-SourceColumns sourceColumns(const CopyPlan &plan)
+StepSource::Columns StepSource::columnsOf(const CopyPlan &plan)
 {
-    SourceColumns columns;
+    Columns columns;
     if (plan.itemLoop)
         columns.names << QStringLiteral("ItemKey");
     for (const CopiedColumn &column : plan.columns) {
@@ -48,12 +42,14 @@ SourceColumns sourceColumns(const CopyPlan &plan)
     return columns;
 }
 
+namespace {
+
 // Makes a target row from a source row on the reading thread. In the item loop a row whose key
 // reads as the empty text is passed over: it is marked by a Null first value (ItemKey).
 // `encode`: whether the texts are encoded here or when they are written (WorkValue::from).
-SourceReadAhead::Shaper shaperFor(const CopyPlan &plan, const SourceColumns &columns, bool encode)
+SourceReadAhead::Shaper shaperFor(const CopyPlan &plan, const std::vector<int> &positions, bool encode)
 {
-    return [&plan, &columns, encode](std::span<const SourceValue> read, std::span<WorkValue> row) {
+    return [&plan, &positions, encode](std::span<const SourceValue> read, std::span<WorkValue> row) {
         if (plan.itemLoop && read[0].isEmptyText())
             return;
         QString key; // made when a conversion needs it
@@ -62,7 +58,7 @@ SourceReadAhead::Shaper shaperFor(const CopyPlan &plan, const SourceColumns &col
             const CopiedColumn &column = plan.columns[i];
             if (column.readsSettings)
                 continue;
-            const int position = columns.positions[i];
+            const int position = positions[i];
             const SourceValue value =
                 position >= 0 ? read[static_cast<std::size_t>(position)] : SourceValue();
             switch (column.making) {
@@ -148,15 +144,36 @@ Result<Finish> copyRows(SourceReadAhead &source, RowWriter &writer, const CopyPl
 
 } // namespace
 
-Result<Finish> runCopyLoop(RunContext &context, const QString &workDatabase, const CopyPlan &plan)
+StepSource::StepSource(const RunContext &context, CopyPlan plan)
+    : m_plan(std::move(plan)), m_columns(columnsOf(m_plan))
 {
-    const SourceColumns columns = sourceColumns(plan);
     // Encoding the texts is the costly part of shaping a row. A database file is read faster
     // than the working database is written, so the reading thread has time for it; an ODBC
     // driver reads slower, and there the step's thread encodes while it writes.
     const bool encodeWhileReading = context.connection.kind == ConnectionKind::File;
-    SourceReadAhead source(buildConnectionString(context.connection), plan.statement, columns.names,
-                           plan.itemLoop, plan.columns.size(), shaperFor(plan, columns, encodeWhileReading));
+    m_rows = std::make_unique<SourceReadAhead>(buildConnectionString(context.connection), m_plan.statement,
+                                               m_columns.names, m_plan.itemLoop, m_plan.columns.size(),
+                                               shaperFor(m_plan, m_columns.positions, encodeWhileReading),
+                                               SourceReadAhead::Start::Later);
+}
+
+StepSource::~StepSource() = default;
+
+void StepSource::start()
+{
+    m_rows->start();
+}
+
+void StepSource::thenStart(StepSource &next)
+{
+    m_rows->thenStart(*next.m_rows);
+}
+
+Result<Finish> runCopyLoop(RunContext &context, const QString &workDatabase, StepSource &steps)
+{
+    const CopyPlan &plan = steps.plan();
+    steps.start();
+    SourceReadAhead &source = steps.rows();
     if (Status running = source.waitUntilRunning(); running.failed())
         return running;
     if (!source.next()) {

@@ -4,8 +4,10 @@
 #include "model/Finish.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace zorbin {
@@ -46,15 +48,51 @@ struct CopyPlan
     bool itemLoop = true;
 };
 
-// The copy loop that the four collection steps share. Opens the accounting database from the
-// stored connection parameters, runs the statement, and when it yields rows opens the working
-// database at `workDatabase` and adds them. A row the table already holds by its key is dropped
-// without a word; the first of several rows with one key stays. Any other failure (connection,
-// statement, a value the table refuses, the working database, a read that fails after the
-// last row) ends the step with the bar where it was and is returned. A stop request ends it at
-// a progress point (Finish::Stopped). Whatever was written before a stop
-// or a failure stays: rows are written in one transaction that is committed before the step
-// returns, whichever way it returns.
-Result<Finish> runCopyLoop(RunContext &context, const QString &workDatabase, const CopyPlan &plan);
+class SourceReadAhead;
+
+// A collection step's rows, read ahead from the accounting database on a thread of their own
+// (SourceReadAhead) through a connection made from the stored connection parameters, each row
+// shaped for the step's table. Made before the step, reading when start()ed, or when the source
+// before it (thenStart) has read its last row: the next step's rows are read while this step's
+// last are written. Used by the step's thread; the plan is the source's own.
+class StepSource
+{
+public:
+    StepSource(const RunContext &context, CopyPlan plan);
+    ~StepSource();
+    StepSource(const StepSource &) = delete;
+    StepSource &operator=(const StepSource &) = delete;
+
+    const CopyPlan &plan() const { return m_plan; }
+    // Starts reading, unless it started already.
+    void start();
+    // `next` starts reading when this has read its rows. Before this starts; `next` must go after
+    // this.
+    void thenStart(StepSource &next);
+    SourceReadAhead &rows() { return *m_rows; }
+
+private:
+    // The source columns the plan reads, ItemKey first in the item loop, and for each target
+    // column the position of its source among them (-1 for none).
+    struct Columns
+    {
+        QStringList names;
+        std::vector<int> positions;
+    };
+    static Columns columnsOf(const CopyPlan &plan);
+
+    const CopyPlan m_plan;
+    const Columns m_columns;
+    std::unique_ptr<SourceReadAhead> m_rows; // shapes rows with m_plan and m_columns
+};
+
+// The copy loop that the four collection steps share. Takes the statement's rows from
+// `source`, and when there are any opens the working database at `workDatabase` and adds them. A row the
+// table already holds by its key is dropped without a word; the first of several rows with one key stays. Any
+// other failure (connection, statement, a value the table refuses, the working database, a read that fails
+// after the last row) ends the step with the bar where it was and is returned. A stop request ends it at a
+// progress point (Finish::Stopped). Whatever was written before a stop or a failure stays: rows are written
+// in one transaction that is committed before the step returns, whichever way it returns.
+Result<Finish> runCopyLoop(RunContext &context, const QString &workDatabase, StepSource &source);
 
 } // namespace zorbin

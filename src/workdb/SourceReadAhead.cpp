@@ -22,18 +22,34 @@ QString describeReadError(const QString &engineText)
 } // namespace
 
 SourceReadAhead::SourceReadAhead(QString connectionString, QString statement, QStringList columns,
-                                 bool countRows, std::size_t width, Shaper shaper)
+                                 bool countRows, std::size_t width, Shaper shaper, Start when)
     : m_connectionString(std::move(connectionString)), m_statement(std::move(statement)),
       m_columns(std::move(columns)), m_countRows(countRows), m_width(width), m_shaper(std::move(shaper)),
-      m_running(m_started.get_future().share()), m_batches(BatchesAhead), m_spent(WorkQueue<Batch>::Unbounded)
+      m_running(m_statementRun.get_future().share()), m_batches(BatchesAhead),
+      m_spent(WorkQueue<Batch>::Unbounded)
 {
-    m_thread = std::thread([this] { read(); });
+    if (when == Start::Now)
+        start();
 }
 
 SourceReadAhead::~SourceReadAhead()
 {
     m_batches.cancel(); // the reading thread stops at its next batch
-    m_thread.join();
+    // Started by the source before, whose thread has ended when this goes, or never.
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void SourceReadAhead::start()
+{
+    std::call_once(m_started, [this] {
+        m_thread = std::thread([this] {
+            read(); // the connection is closed when it returns
+            // A step that failed or was left ends the run: the next is not read then.
+            if (m_next && m_readAll)
+                m_next->start();
+        });
+    });
 }
 
 // The reading thread. The connection and its query live and die here.
@@ -57,7 +73,7 @@ void SourceReadAhead::read()
             if (positions.back() < 0)
                 return refuse(missing(column));
         }
-        start(total);
+        announceRunning(total);
         return readRows(rows, positions);
     }
     Result<QSqlQuery> rows = source.value()->select(m_statement);
@@ -69,15 +85,15 @@ void SourceReadAhead::read()
         if (positions.back() < 0)
             return refuse(missing(column));
     }
-    start(total);
+    announceRunning(total);
     readRows(rows.value(), positions);
 }
 
 // The statement runs: the step may take rows.
-void SourceReadAhead::start(std::int64_t total)
+void SourceReadAhead::announceRunning(std::int64_t total)
 {
     m_total = total;
-    m_started.set_value(Status::ok());
+    m_statementRun.set_value(Status::ok());
 }
 
 namespace {
@@ -127,16 +143,18 @@ template <typename Rows> void SourceReadAhead::readRows(Rows &rows, const std::v
     }
     if (!batch.empty() && !handOver(batch))
         return;
-    if (Status failure = failureOf(rows); failure.failed())
+    if (Status failure = failureOf(rows); failure.failed()) {
         m_batches.fail(std::move(failure));
-    else
+    } else {
+        m_readAll = true;
         m_batches.close();
+    }
 }
 
 // The statement did not run: the connection, the statement or a column was refused.
 void SourceReadAhead::refuse(Status refusal)
 {
-    m_started.set_value(std::move(refusal));
+    m_statementRun.set_value(std::move(refusal));
     m_batches.close();
 }
 

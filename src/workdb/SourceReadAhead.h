@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <span>
 #include <thread>
 #include <vector>
@@ -26,9 +27,14 @@ namespace zorbin {
 //
 // At most a few thousand rows are held ahead; the reading thread is stopped and joined when the
 // object is destroyed, whether or not every row was taken.
+//
+// Reading starts with the object, or later (Start::Later): at start(), or when the source made
+// to go before it (thenStart) has read its last row and let go of its connection, so that the
+// next collection step's rows are on their way while this step's last rows are written.
 class SourceReadAhead
 {
 public:
+    enum class Start { Now, Later };
     // Makes the `width` values of a target row from the values read, in the order of `columns`.
     // Runs on the reading thread: it must not touch anything the step's thread changes.
     using Shaper = std::function<void(std::span<const SourceValue> read, std::span<WorkValue> row)>;
@@ -40,8 +46,14 @@ public:
     // connection's through Qt's SQL layer. The reading thread calls the object's own copy of the
     // shaper.
     SourceReadAhead(QString connectionString, QString statement, QStringList columns, bool countRows,
-                    std::size_t width, Shaper shaper);
+                    std::size_t width, Shaper shaper, Start when = Start::Now);
     ~SourceReadAhead();
+
+    // Starts reading, unless it started already; from any thread.
+    void start();
+    // `next` starts reading when this has read its last row and closed its connection (not
+    // when reading failed or was left). Before this starts; `next` must go after this.
+    void thenStart(SourceReadAhead &next) { m_next = &next; }
 
     SourceReadAhead(const SourceReadAhead &) = delete;
     SourceReadAhead &operator=(const SourceReadAhead &) = delete;
@@ -64,7 +76,7 @@ private:
     using Batch = std::vector<WorkValue>; // rows of `width` values one after the other
 
     void read();
-    void start(std::int64_t total);
+    void announceRunning(std::int64_t total); // the statement runs: the step may take rows
     // Reads and shapes the rows of the statement, SqliteRows or a QSqlQuery, and hands them over
     // in batches until the last or until the step no longer wants them.
     template <typename Rows> void readRows(Rows &rows, const std::vector<int> &positions);
@@ -80,13 +92,17 @@ private:
     const std::size_t m_width;
     const Shaper m_shaper;
 
-    std::promise<Status> m_started; // set when the statement has run, or why it did not
+    std::promise<Status> m_statementRun; // set when the statement has run, or why it did not
     std::shared_future<Status> m_running;
     std::int64_t m_total = 0;   // set before m_started
     WorkQueue<Batch> m_batches; // its failure: why reading ended early
     // Batches the step has read, handed back so that the thread that made their values frees
     // them: freeing memory of another thread's heap makes the two threads wait for each other.
     WorkQueue<Batch> m_spent;
+
+    SourceReadAhead *m_next = nullptr; // started when this has read its rows
+    bool m_readAll = false;            // the reading thread's: every row was read
+    std::once_flag m_started;          // the reading thread started
 
     Batch m_current;            // the batch the step is reading
     Batch m_previous;           // the batch before it, whose rows may still be in use

@@ -378,6 +378,36 @@ private Q_SLOTS:
         }
     }
 
+    // Pages made on two threads (from rows taken whole) are those made in turn (from rows that a
+    // statement gives one by one), byte for byte, with the same progress: whole, or stopped at
+    // the first, a middle or the last progress point, each page left whole.
+    void pagesOnTwoThreadsAreThoseMadeInTurn()
+    {
+        const QString whole = m_root.filePath(u"sixty.db"_qs),
+                      inTurn = m_root.filePath(u"sixty-in-turn.db"_qs);
+        for (const QString &db : {whole, inTurn})
+            QVERIFY(makeItems(db, 61).isOk());
+        QVERIFY(WorkDatabase::open(inTurn).value()->exec(u"CREATE INDEX ByName ON tItems (ItemName)"_qs));
+        for (const int stopAt : {0, 1, 6, 12}) { // 61 items on 16 pages of 4 cells: 12 progress points
+            QMap<QString, QByteArray> files[2];
+            QList<int> widths[2];
+            for (const int side : {0, 1}) {
+                test::OutputContext output;
+                prepare(output, true);
+                output.user.onYield = [&] { output.state.stopRequested = output.user.yields == stopAt; };
+                const auto first = pages(output, side == 0 ? whole : inTurn);
+                QVERIFY(first.isOk() && (first->finish == Finish::Stopped) == (stopAt > 0));
+                files[side] = filesOf(out());
+                widths[side] = output.user.widths;
+                for (const QByteArray &page : std::as_const(files[side]))
+                    verifyWholePage(page);
+            }
+            QCOMPARE(files[0].size(), stopAt == 0 ? 16 : (stopAt * 5 + 3) / 4);
+            QCOMPARE(files[0], files[1]);
+            QCOMPARE(widths[0], widths[1]);
+        }
+    }
+
     // The rows are the statement's rows as Qt's driver reads them, whether they are taken from
     // the working database's own tables or the statement runs (an index added to tItems): the
     // same columns, values and order for every sort and direction and every looked-up column,
@@ -463,14 +493,17 @@ private Q_SLOTS:
 
     // Names sorted by their keys as the collation orders them, ties and rows without a name
     // (first) in the order added, for as many rows as fill the flags' storage exactly and across
-    // the blocks in which the two threads make keys; with and without the second thread.
+    // the blocks in which the two threads make keys; without the second thread, and with it
+    // started before the names are added or after.
     void nameKeysSortAsTheCollationDoes()
     {
         const HebrewCollator collator;
         const QList<QByteArray> names = {"ב", "a", "B", "b", "", "א", "a-", "ך"};
         for (const std::size_t count : {0, 1, 64, 2048, 2049, 4100}) {
-            for (const bool second : {false, true}) {
+            for (const int second : {0, 1, 2}) { // none, started first, started last
                 NameKeys keys;
+                if (second == 1)
+                    keys.start();
                 std::vector<std::uint32_t> rows;
                 for (std::uint32_t row = 0; row < count; ++row) {
                     if (row % 9 == 8)
@@ -479,7 +512,7 @@ private Q_SLOTS:
                         keys.add(names[row % 9]);
                     rows.push_back(row);
                 }
-                if (second)
+                if (second == 2)
                     keys.start();
                 keys.finish(collator);
                 for (const bool descending : {false, true}) {

@@ -1,6 +1,7 @@
 // The PDF writer read back with poppler's tools: the demo through `zorbin-cli pdf`, and small working
 // databases for fonts, the grid, alignment, right-to-left order, pictures, a stop and no items.
 #include "pdf/CatalogPdf.h"
+#include "pdf/QrCode.h"
 #include "pdf/SectionFiles.h"
 #include "testutil/CaseTable.h"
 #include "testutil/FaultyFileSystem.h"
@@ -22,6 +23,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <memory>
+#include <qrencode.h>
 #include <unicode/ubidi.h>
 
 using namespace zorbin;
@@ -726,7 +729,8 @@ private Q_SLOTS:
     // With the web catalog's address each item's name links to its place there and a QR code beside
     // it, read back from the page drawn at 150 dpi, says the same: the site's page of the item (six
     // items a page, as on the PDF's grid) and its anchor, the key's other characters escaped.
-    // Without the address (the layout catalog), neither.
+    // Without the address (the layout catalog), neither. The links are appended to the finished
+    // file as an update of it, which qpdf reads as a whole file without a fault.
     void itemsLeadToTheWebCatalog()
     {
         OutputContext out;
@@ -737,6 +741,7 @@ private Q_SLOTS:
         QVERIFY(write(out, pdf, rows, Rows, Columns));
         const QString image = m_folder.filePath(u"site"_s);
         QCOMPARE(run(u"pdftoppm"_s, {u"-r"_s, u"150"_s, u"-png"_s, pdf, image}).first, 0);
+        QCOMPARE(run(u"qpdf"_s, {u"--check"_s, pdf}).first, 0);
         const Navigation found = navigation(pdf);
         for (int page = 1; page <= 2; ++page) {
             QStringList expected;
@@ -758,6 +763,48 @@ private Q_SLOTS:
             QCOMPARE(linked, expected);
         }
         QCOMPARE(navigation(m_layout).links, QList<QVariantList>(m_written.pages));
+    }
+
+    // The codes are libqrencode's (QRcode_encodeData at level M), module for module: texts of every
+    // length to 300 bytes, of each version's largest length and one byte more, of bytes of every
+    // value, and addresses as the catalog prints them; nothing for an empty text or one no version
+    // holds.
+    void qrCodesAreLibqrencodes()
+    {
+        QList<QByteArray> texts{"https://shop.example/cat/index.html#p-K_201_2F_D7_90",
+                                "https://shop.example.co.il/catalog/page-417.html#p-K0010000"};
+        quint32 seed = 7;
+        const auto random = [&seed](qsizetype length) {
+            QByteArray bytes;
+            for (qsizetype i = 0; i < length; ++i) {
+                seed = seed * 1664525U + 1013904223U;
+                bytes += char(seed >> 24);
+            }
+            return bytes;
+        };
+        for (qsizetype length = 1; length <= 300; ++length)
+            texts << random(length);
+        for (qsizetype largest = 320; largest <= 2332;) {
+            texts << random(largest) << random(largest + 1);
+            largest += largest < 1000 ? 97 : 331;
+        }
+        texts << random(2331) << random(2332) << QByteArray();
+        for (const QByteArray &text : std::as_const(texts)) {
+            const std::unique_ptr<QRcode, decltype(&QRcode_free)> theirs(
+                QRcode_encodeData(int(text.size()), reinterpret_cast<const unsigned char *>(text.data()), 0,
+                                  QR_ECLEVEL_M),
+                &QRcode_free);
+            const std::optional<QrCode> ours = QrCode::encode(text);
+            QCOMPARE(ours.has_value(), theirs != nullptr);
+            if (!ours)
+                continue;
+            QCOMPARE(ours->width(), theirs->width);
+            for (int y = 0; y < ours->width(); ++y) {
+                for (int x = 0; x < ours->width(); ++x)
+                    QVERIFY2(ours->isDark(x, y) == ((theirs->data[y * theirs->width + x] & 1) != 0),
+                             qPrintable(u"%1 bytes, module %2, %3"_s.arg(text.size()).arg(x).arg(y)));
+            }
+        }
     }
 
     // Many distinct pictures, each shown twice, half the catalog apart, so that all are kept at

@@ -220,17 +220,52 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(subfolder).isDir());
     }
 
+    // A copy: of a file of several blocks and of an empty one, each replacing a file of its name;
+    // from a file that is not there and into a folder that is not, a fault that names both files
+    // and the system's reason, and no file made.
+    void copyingFiles()
+    {
+        QTemporaryDir folder;
+        const QString large = folder.filePath(u"large.jpg"_qs), empty = folder.filePath(u"empty.png"_qs);
+        QByteArray content;
+        for (int i = 0; i < 40000; ++i)
+            content += QByteArray::number(i) + ' ';
+        test::writeFile(large, content);
+        test::writeFile(empty, "");
+        QVERIFY(QDir().mkdir(folder.filePath(u"images"_qs)));
+        for (const QString &from : {large, empty}) {
+            const QString to = folder.filePath(u"images/"_qs) + QFileInfo(from).fileName();
+            test::writeFile(to, QByteArray(300000, 'o'));
+            QVERIFY(localFileSystem().copyFile(from, to).isOk());
+            QCOMPARE(test::readFile(to), test::readFile(from));
+        }
+        const std::pair<QString, QString> refused[] = {
+            {folder.filePath(u"missing.jpg"_qs), folder.filePath(u"images/missing.jpg"_qs)},
+            {large, folder.filePath(u"nowhere/large.jpg"_qs)},
+        };
+        for (const auto &[from, to] : refused) {
+            const Status copied = localFileSystem().copyFile(from, to);
+            QVERIFY(!copied.isOk());
+            for (const QString &named : {from, to, qt_error_string(ENOENT)})
+                QVERIFY2(copied.description().contains(QDir::toNativeSeparators(named)),
+                         qPrintable(copied.description()));
+            QVERIFY(!QFileInfo::exists(to));
+        }
+    }
+
     // Files larger than the system lets this process write, as on a disk that fills up: the
     // system's reason is told, and a file replaced whole stays as it was, whether its new content
-    // fails while it is written or when what is left of it goes out at the commit.
+    // fails while it is written or when what is left of it goes out at the commit; a copy cut
+    // short is removed.
     void writeFailureIsReported()
     {
 #ifndef Q_OS_UNIX
         QSKIP("A file-size limit per process is a Unix system's.");
 #else
         QTemporaryDir folder;
-        const QString kept = folder.filePath(u"kept.txt"_qs);
+        const QString kept = folder.filePath(u"kept.txt"_qs), picture = folder.filePath(u"picture.jpg"_qs);
         test::writeFile(kept, "older");
+        test::writeFile(picture, QByteArray(10000, 'p'));
         rlimit limit{};
         QVERIFY(getrlimit(RLIMIT_FSIZE, &limit) == 0);
         const auto restore = qScopeGuard([limit] { setrlimit(RLIMIT_FSIZE, &limit); });
@@ -248,12 +283,13 @@ private Q_SLOTS:
         auto page = Windows1255Writer::create(localFileSystem(), folder.filePath(u"page.htm"_qs));
         page.value()->write(QString(1000000, u'x'));
         failures << page.value()->close();
+        failures << localFileSystem().copyFile(picture, folder.filePath(u"copy.jpg"_qs));
         for (const Status &failure : failures)
             QVERIFY2(failure.description().endsWith(qt_error_string(EFBIG)),
                      qPrintable(failure.description()));
         QCOMPARE(test::readFile(kept), QByteArray("older"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
-                 (QStringList{u"kept.txt"_qs, u"page.htm"_qs}));
+                 (QStringList{u"kept.txt"_qs, u"page.htm"_qs, u"picture.jpg"_qs}));
 #endif
     }
 
