@@ -140,9 +140,11 @@ Result<QByteArray> hashUpdateOutputs(const FileSystem &files, const UpdateTarget
     if (!files.fileExists(targets.pdf))
         return Status::fault(
             QStringLiteral("קובץ ה-PDF %1 אינו קיים.").arg(QDir::toNativeSeparators(targets.pdf)));
-    const auto site = readLocalFiles({targets.siteFolder, targets.pdf, site::writerOnlyPaths()});
+    auto site = listLocalFiles({targets.siteFolder, targets.pdf, site::writerOnlyPaths()});
     if (!site)
         return site.status();
+    if (Status read = hashLocalFiles(site.value()); !read)
+        return read;
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const LocalFile &file : site.value())
         add(hash, QStringLiteral("%1 %2 ").arg(file.path).arg(file.content.size) +

@@ -93,4 +93,15 @@ Status compareLocalFiles(std::vector<LocalFile> &local, const PublishRecord &kno
     return Status::ok();
 }
 
+Status hashLocalFiles(std::vector<LocalFile> &local)
+{
+    for (LocalFile &file : local) {
+        auto hash = hashOf(file.source);
+        if (!hash)
+            return hash.status();
+        file.content.hash = std::move(hash).value();
+    }
+    return Status::ok();
+}
+
 } // namespace zorbin

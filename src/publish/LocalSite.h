@@ -45,6 +45,10 @@ Result<std::vector<LocalFile>> listLocalFiles(const PublishSource &source);
 // when a file cannot be read.
 Status compareLocalFiles(std::vector<LocalFile> &local, const PublishRecord &known, Comparison comparison);
 
+// Fills in the hash of every file of `local` by reading it: what the files hold, whatever a record
+// says. Fails when a file cannot be read.
+Status hashLocalFiles(std::vector<LocalFile> &local);
+
 // The hash of bytes as the record holds it: SHA-256, base64 without padding.
 QByteArray recordHash(const QByteArray &sha256);
 
