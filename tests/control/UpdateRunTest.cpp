@@ -355,7 +355,8 @@ private Q_SLOTS:
         UpdateOutcome complete;
         complete.run = {Ending::Complete, {}, {}};
         for (int run = 0; run < 3; ++run)
-            QVERIFY(writeUpdateLog(folder.path(), {false, true, {}}, started, run < 2 ? refused : complete).isOk());
+            QVERIFY(writeUpdateLog(folder.path(), {false, true, {}}, started, run < 2 ? refused : complete)
+                        .isOk());
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), 3);
         const auto logged = lastScheduledUpdate(folder.path());
         QVERIFY(logged);
