@@ -178,6 +178,9 @@ build_ssh2() {
     # Windows' own crypto (CNG), so no OpenSSL is shipped.
     cmake_windows "$source" "$work/build/ssh2" -DCRYPTO_BACKEND=WinCNG -DENABLE_ZLIB_COMPRESSION=ON \
         -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF
+    # Its CMake names the import library liblibssh2.dll.a, while the libssh2.pc it installs links
+    # -lssh2; the program finds libssh2 by that .pc.
+    cp "$prefix/lib/liblibssh2.dll.a" "$prefix/lib/libssh2.dll.a"
 }
 
 build_curl() {

@@ -85,7 +85,8 @@ QString systemWords(int error)
 QString lookupWords(int error)
 {
 #ifdef Q_OS_WIN
-    return QString::fromWCharArray(gai_strerrorW(error));
+    // Winsock's lookup errors are its socket error codes, which the system's message table words.
+    return systemWords(error);
 #else
     return QString::fromLocal8Bit(gai_strerror(error));
 #endif

@@ -393,6 +393,10 @@ private Q_SLOTS:
         QProcess cli;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"TZ"_s, zone);
+        // faketime preloads its library ahead of the address sanitizer's runtime, which the
+        // sanitizer refuses unless told that the order is wanted.
+        environment.insert(u"ASAN_OPTIONS"_s,
+                           environment.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
         cli.setProcessEnvironment(environment);
         cli.start(u"faketime"_s, {now, QStringLiteral(ZORBIN_CLI), u"pdf"_s, u"--settings"_s,
                                   demoFolder() + u"/demo-settings.ini"_s, u"--out"_s, pdf});
