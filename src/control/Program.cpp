@@ -14,6 +14,13 @@ namespace zorbin {
 
 void prepareProcess()
 {
+#ifdef Q_OS_WIN
+    // Qt keeps the regular expressions' JIT stack in a thread_local object, and the MinGW
+    // runtime destroys such objects of a DLL wrongly when a thread that is not Qt's ends (the
+    // collection's reading thread crashed at its end). Without the JIT no such object is made;
+    // the program's expressions are a few short ones.
+    qputenv("QT_ENABLE_REGEXP_JIT", "0");
+#endif
     setUpSqliteEngine();
 }
 
