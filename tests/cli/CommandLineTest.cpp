@@ -37,11 +37,13 @@ Run runCli(const QString &commandLine, const DemoScratch &demo)
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"TMPDIR"_qs, demo.folder.path());
+    environment.insert(u"TEMP"_qs, QDir::toNativeSeparators(demo.folder.path())); // Windows' own
     environment.insert(u"XDG_RUNTIME_DIR"_qs, demo.folder.path());
     environment.insert(u"XDG_DATA_HOME"_qs, demo.folder.path()); // the update's log
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(demo.folder.path());
-    process.start(QStringLiteral(ZORBIN_CLI), arguments);
+    // Read as text: a Windows program's lines end in "\r\n".
+    process.start(QStringLiteral(ZORBIN_CLI), arguments, QIODevice::ReadWrite | QIODevice::Text);
     process.closeWriteChannel(); // it must never wait for input
     if (!process.waitForFinished(120000))
         return {};

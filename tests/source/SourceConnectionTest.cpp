@@ -4,9 +4,11 @@
 #include "model/CatalogSettings.h"
 #include "source/ChoiceLists.h"
 #include "source/ConnectionString.h"
+#include "source/OdbcTableReader.h"
 #include "source/SourceCriteria.h"
 #include "testutil/AccountingFixture.h"
 #include "testutil/CaseTable.h"
+#include "testutil/Platform.h"
 #include "testutil/TestFiles.h"
 
 #include <QDir>
@@ -149,6 +151,13 @@ QString entriesOf(const ChoiceList &list)
 
 Q_DECLARE_METATYPE(ConnectionParams)
 
+// Whether Jet and Access files can be read here: on Windows through Microsoft's Access driver,
+// which Windows itself does not bring (nor Wine); elsewhere through mdbtools.
+bool jetFilesReadable()
+{
+    return !test::OnWindows || registeredOdbcDrivers().contains(jetFileDriver(), Qt::CaseInsensitive);
+}
+
 // The accounting database reached each way a user reaches one, one way per test group (main.cpp):
 // database files (the demo, the sample Jet and Access files through mdbtools, a table at a time);
 // the SQLite ODBC driver registered under the name "SQL Server" (types 1 and 2: the file name
@@ -243,21 +252,26 @@ private Q_SLOTS:
         };
         if (m_group == "main") {
             const QString unknown = u"\"%1\" אינו בסיס נתונים מוכר"_s;
+            // The driver manager's own words: unixODBC's here; on Windows its own (and under
+            // Wine unixODBC's again), so only that there are words.
+            const QString manager = test::OnWindows ? QString() : u"[unixODBC]"_s;
             row("no file", {}, {}, u"\"%1\" לא נמצא"_s);
             row("a text file", "ItemKey;Name\nA1;chair\n", {}, unknown);
             row("a short file", "ab", {}, unknown);
-            row("a broken Jet file", QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(2048, 'x'), {},
-                u"ההתחברות לבסיס הנתונים נכשלה."_s);
+            if (jetFilesReadable())
+                row("a broken Jet file", QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(2048, 'x'),
+                    {}, u"ההתחברות לבסיס הנתונים נכשלה."_s);
+            else // the fault says where the driver comes from
+                row("a Jet file without the Access driver",
+                    QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(2048, 'x'), {},
+                    u"Microsoft Access Database Engine בגרסת 64 סיביות"_s, true);
             row("no connection type", {}, u""_s, u"סוג בסיס הנתונים"_s);
             row("another provider", {}, u"Provider=Other.1;Data Source=x"_s, u"\"Other.1\""_s);
             row("a driver that is not registered", {},
-                u"driver={Zorbin No Such Driver};server=127.0.0.1;uid=sa;pwd=;database=x"_s, u"[unixODBC]"_s,
-                true);
-            row("a driver by its path", {}, u"driver=/nonexistent/libzorbin.so;database=x"_s,
-                u"[unixODBC]"_s);
-            row("a driver by a Windows path", {}, u"driver={C:\\zorbin\\odbc.dll};database=x"_s,
-                u"[unixODBC]"_s);
-            row("no driver", {}, u"DSN=Zorbin No Such Source"_s, u"[unixODBC]"_s);
+                u"driver={Zorbin No Such Driver};server=127.0.0.1;uid=sa;pwd=;database=x"_s, manager, true);
+            row("a driver by its path", {}, u"driver=/nonexistent/libzorbin.so;database=x"_s, manager);
+            row("a driver by a Windows path", {}, u"driver={C:\\zorbin\\odbc.dll};database=x"_s, manager);
+            row("no driver", {}, u"DSN=Zorbin No Such Source"_s, manager);
             row("a registered driver", {}, u"driver={SQLite3};database=/nonexistent/folder/x.db"_s, {});
         } else if (m_group == "sqlite-odbc") {
             ConnectionParams noFolder = server(ConnectionKind::Odbc, u"sa"_s, {});
@@ -293,9 +307,11 @@ private Q_SLOTS:
             qputenv("PGPORT", m_server.value(u"port"_s).toLatin1());
         QVERIFY(!opened);
         const QString text = opened.status().description();
-        QVERIFY2(!text.isEmpty() && text.contains(QString(expected).replace(u"%1"_s, path)),
+        QVERIFY2(!text.isEmpty() &&
+                     text.contains(QString(expected).replace(u"%1"_s, QDir::toNativeSeparators(path))),
                  qPrintable(text));
-        QCOMPARE(text.contains(u"odbcinst.ini"_s), howToRegister);
+        // The advice on registering a driver, as each system's is worded.
+        QCOMPARE(text.contains(test::OnWindows ? u"במחשב זה"_s : u"odbcinst.ini"_s), howToRegister);
     }
 
     void readsTheSampleFiles_data() { addCaseRows(Samples); }
@@ -303,6 +319,8 @@ private Q_SLOTS:
     {
         if (m_group != "main")
             QSKIP("The sample files are read in the main group.");
+        if (!jetFilesReadable())
+            QSKIP("The Access driver is not installed here.");
         const Sample &c = fetchCase(Samples);
         const QString file = QString::fromUtf8(c.file);
         const QString path = file == "company.db"_L1 ? m_folder.filePath(file) : jetFile(file);
