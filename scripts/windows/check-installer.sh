@@ -66,6 +66,9 @@ python3 "$windows_dir/compare-catalogs.py" "$scratch/linux/catalog" "$WINEPREFIX
     'C:\demo-catalog'
 
 echo "== the desktop program starts and stays up"
+# Wine's desktop process of the steps before has no display: a session of its own under Xvfb.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     "$0" "$1/zorbin.exe" -platform windows &
     program=$!
