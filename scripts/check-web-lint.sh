@@ -10,21 +10,9 @@
 # The exit status is 0 without findings, 1 with findings (they are printed), 2 without the tools.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
-tools=$root/.web-lint
-
-if ! node -e 'const [major, minor] = process.versions.node.split(".").map(Number);
-              process.exit(major > 18 || (major === 18 && minor >= 18) ? 0 : 1)' 2>/dev/null ||
-    ! command -v npm >/dev/null; then
-    echo "check-web-lint.sh: needs Node.js 18.18 or later with npm." >&2
-    exit 2
-fi
-if ! cmp -s scripts/web-lint/package.json "$tools/package.json" ||
-    [ ! -f "$tools/node_modules/eslint/package.json" ]; then
-    mkdir -p "$tools"
-    cp scripts/web-lint/package.json "$tools/"
-    (cd "$tools" && npm install --no-audit --no-fund --loglevel=error >/dev/null)
-fi
+source scripts/node-tools.sh
+need_node check-web-lint.sh 18 18
+tools=$(node_tools web-lint eslint)
 # The configurations go beside the packages, where their imports find them.
 cp scripts/web-lint/eslint.config.mjs scripts/web-lint/stylelint.config.mjs "$tools/"
 

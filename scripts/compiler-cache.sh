@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the build scripts: ccache in front of the compilers when it is installed, so that a
 # second build of the same sources (another build folder, another checkout, CI after a developer)
 # compiles only what changed. Paths are hashed relative to the checkout.

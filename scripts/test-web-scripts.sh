@@ -9,18 +9,7 @@
 # The exit status is 0 when every test passes, 1 when one fails, 2 without the tools.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools=$PWD/.web-test
-
-if ! node -e 'const [major, minor] = process.versions.node.split(".").map(Number);
-              process.exit(major > 18 || (major === 18 && minor >= 18) ? 0 : 1)' 2>/dev/null ||
-    ! command -v npm >/dev/null; then
-    echo "test-web-scripts.sh: needs Node.js 18.18 or later with npm." >&2
-    exit 2
-fi
-if ! cmp -s scripts/web-test/package.json "$tools/package.json" ||
-    [ ! -f "$tools/node_modules/jsdom/package.json" ]; then
-    mkdir -p "$tools"
-    cp scripts/web-test/package.json "$tools/"
-    (cd "$tools" && npm install --no-audit --no-fund --loglevel=error >/dev/null)
-fi
+source scripts/node-tools.sh
+need_node test-web-scripts.sh 18 18
+tools=$(node_tools web-test jsdom)
 NODE_PATH=$tools/node_modules exec node --test tests/web/script/*.test.js

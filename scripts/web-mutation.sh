@@ -11,18 +11,8 @@
 # 2 without the tools.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools=$PWD/.web-mutation
-
-if ! node -e 'process.exit(Number(process.versions.node.split(".")[0]) >= 20 ? 0 : 1)' 2>/dev/null ||
-    ! command -v npm >/dev/null; then
-    echo "web-mutation.sh: needs Node.js 20 or later with npm." >&2
-    exit 2
-fi
+source scripts/node-tools.sh
+need_node web-mutation.sh 20 0
 scripts/test-web-scripts.sh >/dev/null # the tests pass, and jsdom is there
-if ! cmp -s scripts/web-mutation/package.json "$tools/package.json" ||
-    [ ! -f "$tools/node_modules/@stryker-mutator/core/package.json" ]; then
-    mkdir -p "$tools"
-    cp scripts/web-mutation/package.json "$tools/"
-    (cd "$tools" && npm install --no-audit --no-fund --loglevel=error >/dev/null)
-fi
+tools=$(node_tools web-mutation @stryker-mutator/core)
 NODE_PATH=$PWD/.web-test/node_modules exec "$tools/node_modules/.bin/stryker" run scripts/web-mutation/stryker.config.json

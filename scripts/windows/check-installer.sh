@@ -61,7 +61,7 @@ echo "installed $(wc -l <"$file_list") files into $install_dir"
 echo "== the demo catalog of the installed program, against the Linux build's"
 (cd "$scratch" && "$wine" "$install_dir/zorbin-cli.exe" demo --out 'C:\demo-catalog' >"$scratch/demo.out")
 mkdir -p "$scratch/linux"
-(cd "$scratch/linux" && ZORBIN_DEMO_DIR= "$linux_cli" demo --out "$scratch/linux/catalog" >/dev/null)
+(cd "$scratch/linux" && ZORBIN_DEMO_DIR='' "$linux_cli" demo --out "$scratch/linux/catalog" >/dev/null)
 python3 "$windows_dir/compare-catalogs.py" "$scratch/linux/catalog" "$WINEPREFIX/drive_c/demo-catalog" \
     'C:\demo-catalog'
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Windows scripts: where the cached sysroot for this checkout and this machine is.
 #
 # The sysroot holds Qt and every library the Windows programs link, built by build-sysroot.sh from

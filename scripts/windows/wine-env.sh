@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Windows scripts: Wine set up to run the Windows programs of a build.
 #
 #   wine_prepare PREFIX   makes the Wine prefix PREFIX once (a fresh Windows user's folders and
