@@ -7,6 +7,7 @@
 #include "testutil/CaseTable.h"
 #include "testutil/DemoScratch.h"
 #include "testutil/FaultyFileSystem.h"
+#include "testutil/Platform.h"
 #include "testutil/RecordingStages.h"
 #include "testutil/RecordingUserPort.h"
 #include "testutil/TestFiles.h"
@@ -248,12 +249,27 @@ QString expand(const QString &text, const DemoScratch &demo)
          u"status: לא הוגדרה כתובת לפרסום (בקבוצה \"פרסום\" בלשונית \"כותרות לעמוד\"): הקטלוג נכתב ולא פורסם."_qs},
         {u"EMPTY"_qs, u"information הקטלוג ריק: אין בקטלוג פריטים: אף פריט אינו עונה על ההגדרות שנבחרו. יש "
                       "לבדוק את טווח הפריטים ואת הפריטים המסומנים."_qs},
-        {u"DEMO"_qs, demoFolder()},
-        {u"@"_qs, demo.output}};
+        {u"DEMO"_qs, demoFolder()}};
     QString lines = text;
     for (const auto &[mark, replacement] : marks)
         lines.replace(mark, replacement);
-    return lines;
+    // "@" is the output folder. Messages and the command line's output spell a path as the system
+    // does ("\" on Windows); the browser is handed the path as Qt spells it.
+    static const QRegularExpression outputPath(u"@[^\\s\"]*"_qs);
+    QStringList expanded;
+    for (const QString &line : lines.split(u'\n')) {
+        const bool shown = line.startsWith(u"shown "_qs);
+        QString result;
+        qsizetype last = 0;
+        for (const QRegularExpressionMatch &path : outputPath.globalMatch(line)) {
+            const QString full = demo.output + path.captured().mid(1);
+            result +=
+                line.mid(last, path.capturedStart() - last) + (shown ? full : QDir::toNativeSeparators(full));
+            last = path.capturedEnd();
+        }
+        expanded << result + line.mid(last);
+    }
+    return expanded.join(u'\n');
 }
 
 // A canned publishing: what the host did.
@@ -393,7 +409,7 @@ private Q_SLOTS:
         const Run run = runCli(commandLine, demo);
         QCOMPARE(run.exitCode, 0);
         const QString first = demo.folder.filePath(printed);
-        QCOMPARE(run.out, first + QLatin1Char('\n'));
+        QCOMPARE(run.out, QDir::toNativeSeparators(first) + QLatin1Char('\n'));
         // 301 items, nine to a page: the first page, 33 more, the stylesheet; or the list alone.
         const QDir folder = QFileInfo(first).dir();
         const QStringList written = folder.entryList({u"*.htm"_qs, u"*.css"_qs});
@@ -500,11 +516,12 @@ private Q_SLOTS:
         DemoScratch window;
         QStringList expected = prepare(window);
         // The working database, the run lock and the update's log go into the scratch folder.
-        const QByteArray temporary = qgetenv("TMPDIR"), data = qgetenv("XDG_DATA_HOME");
-        qputenv("TMPDIR", window.folder.path().toUtf8());
+        const char *temporaryVariable = test::temporaryFolderVariable();
+        const QByteArray temporary = qgetenv(temporaryVariable), data = qgetenv("XDG_DATA_HOME");
+        qputenv(temporaryVariable, QDir::toNativeSeparators(window.folder.path()).toUtf8());
         qputenv("XDG_DATA_HOME", window.folder.path().toUtf8());
         const QStringList shown = windowTranscript(QString::fromLatin1(row.command), fault, window);
-        qputenv("TMPDIR", temporary);
+        qputenv(temporaryVariable, temporary);
         qputenv("XDG_DATA_HOME", data);
         const auto printed = [](const QString &line) {
             return line.startsWith(u"printed "_qs) || line.startsWith(u"exit "_qs);
@@ -527,9 +544,9 @@ private Q_SLOTS:
         }
         std::unique_ptr<RunLock> otherRun;
         if (fault == u"locked"_qs) {
-            qputenv("TMPDIR", cli.folder.path().toUtf8());
+            qputenv(temporaryVariable, QDir::toNativeSeparators(cli.folder.path()).toUtf8());
             otherRun = RunLock::acquire().value();
-            qputenv("TMPDIR", temporary);
+            qputenv(temporaryVariable, temporary);
         }
         const Run run =
             runCli(expand(QString::fromLatin1(row.command), cli) + u" --settings SETTINGS"_qs, cli);
