@@ -75,11 +75,9 @@ Status spreadPictures(const QString &database, const QString &picturesFolder, in
     return outcome;
 }
 
-} // namespace
-
 // The demo's settings with the benchmark's connection, grid, lines and output folder.
 void writeSettings(const QString &demoSettings, const BenchData &data,
-                   const QList<std::pair<const char *, QString>> &more)
+                   const QList<std::pair<const char *, QString>> &more = {})
 {
     const QSettings demo(demoSettings, QSettings::IniFormat);
     QFile::remove(data.settings);
@@ -113,42 +111,56 @@ void writeSettings(const QString &demoSettings, const BenchData &data,
     settings.sync();
 }
 
-Result<BenchData> prepareBenchData(const QString &workFolder, int items, int pictures)
+} // namespace
+
+BenchData laidOut(const QString &workFolder, const QString &name, int items, int pictures)
 {
-    const Result<QString> demo = largeDemoDatabase(workFolder + QStringLiteral("/data"), items);
-    if (!demo)
-        return demo.status();
-    const QString demoFolder = QFileInfo(demo.value()).absolutePath();
     BenchData data;
     data.items = items;
     data.pictures = pictures;
-    data.folder = workFolder + QStringLiteral("/data/catalog-%1-%2").arg(items).arg(pictures);
+    data.folder = workFolder + QStringLiteral("/data/%1-%2-%3").arg(name).arg(items).arg(pictures);
     data.database = data.folder + QStringLiteral("/accounting.db");
     data.settings = data.folder + QStringLiteral("/settings.ini");
     data.picturesFolder = data.folder + QStringLiteral("/pictures");
     data.output = workFolder + QStringLiteral("/zorbin-out");
+    return data;
+}
+
+Result<BenchData> madeOnce(const BenchData &data, const QString &demoFolder,
+                           const std::function<Status(const BenchData &)> &makeDatabase)
+{
     const QString done = data.folder + QStringLiteral("/.complete");
     if (QFileInfo::exists(done))
         return data;
-
-    std::fprintf(stderr, "Preparing %d items with %d distinct pictures in %s ...\n", items, pictures,
-                 qPrintable(data.folder));
+    std::fprintf(stderr, "Preparing %d items with %d distinct pictures in %s ...\n", data.items,
+                 data.pictures, qPrintable(data.folder));
     if (!QDir().mkpath(data.folder))
         return Status::fault(QStringLiteral("cannot make %1").arg(data.folder));
     if (const Status copied =
-            copyPictures(demoFolder + QStringLiteral("/pictures"), data.picturesFolder, pictures);
+            copyPictures(demoFolder + QStringLiteral("/pictures"), data.picturesFolder, data.pictures);
         !copied)
         return copied;
-    QFile::remove(data.database);
-    if (!QFile::copy(demo.value(), data.database))
-        return Status::fault(QStringLiteral("cannot copy %1").arg(demo.value()));
-    if (const Status spread = spreadPictures(data.database, data.picturesFolder, pictures); !spread)
-        return spread;
+    if (const Status made = makeDatabase(data); !made)
+        return made;
     writeSettings(demoFolder + QStringLiteral("/demo-settings.ini"), data);
     QFile marker(done);
     if (!marker.open(QIODevice::WriteOnly))
         return Status::fault(QStringLiteral("cannot write %1").arg(done));
     return data;
+}
+
+Result<BenchData> prepareBenchData(const QString &workFolder, int items, int pictures)
+{
+    const Result<QString> demo = largeDemoDatabase(workFolder + QStringLiteral("/data"), items);
+    if (!demo)
+        return demo.status();
+    return madeOnce(laidOut(workFolder, QStringLiteral("catalog"), items, pictures),
+                    QFileInfo(demo.value()).absolutePath(), [&](const BenchData &data) {
+                        QFile::remove(data.database);
+                        if (!QFile::copy(demo.value(), data.database))
+                            return Status::fault(QStringLiteral("cannot copy %1").arg(demo.value()));
+                        return spreadPictures(data.database, data.picturesFolder, data.pictures);
+                    });
 }
 
 } // namespace zorbin::bench

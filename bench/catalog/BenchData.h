@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <utility>
 
 namespace zorbin::bench {
@@ -34,11 +35,18 @@ Result<BenchData> prepareBenchData(const QString &workFolder, int items, int pic
 // them, not the demo script, shown 5 x 4 a page.
 Result<BenchData> prepareShopData(const QString &workFolder, int items, int pictures);
 
-// What the two workloads share: the demo's pictures copied to `count` names of their own, the
-// settings of the demo with the benchmark's changes (and `more`).
+// What the two workloads share: the demo's pictures copied to `count` names of their own.
 QString distinctPictureName(int n);
 Status copyPictures(const QString &demoFolder, const QString &target, int count);
-void writeSettings(const QString &demoSettings, const BenchData &data,
-                   const QList<std::pair<const char *, QString>> &more = {});
+
+// The files of a workload named `name` in `workFolder`/data, and the output folder
+// `workFolder`/zorbin-out.
+BenchData laidOut(const QString &workFolder, const QString &name, int items, int pictures);
+
+// Makes `data`'s files unless an earlier run finished them (a ".complete" marker): its pictures
+// from those of the demo in `demoFolder`, its database by `makeDatabase`, the demo's settings with
+// the benchmark's connection, grid, lines and output folder.
+Result<BenchData> madeOnce(const BenchData &data, const QString &demoFolder,
+                           const std::function<Status(const BenchData &)> &makeDatabase);
 
 } // namespace zorbin::bench

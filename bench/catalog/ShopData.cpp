@@ -147,35 +147,10 @@ Result<BenchData> prepareShopData(const QString &workFolder, int items, int pict
     const Result<QString> demo = largeDemoDatabase(workFolder + QStringLiteral("/data"), 100000);
     if (!demo)
         return demo.status();
-    const QString demoFolder = QFileInfo(demo.value()).absolutePath();
-    BenchData data;
-    data.items = items;
-    data.pictures = pictures;
+    BenchData data = laidOut(workFolder, QStringLiteral("shop"), items, pictures);
     data.rows = 5;
     data.columns = 4;
-    data.folder = workFolder + QStringLiteral("/data/shop-%1-%2").arg(items).arg(pictures);
-    data.database = data.folder + QStringLiteral("/accounting.db");
-    data.settings = data.folder + QStringLiteral("/settings.ini");
-    data.picturesFolder = data.folder + QStringLiteral("/pictures");
-    data.output = workFolder + QStringLiteral("/zorbin-out");
-    const QString done = data.folder + QStringLiteral("/.complete");
-    if (QFileInfo::exists(done))
-        return data;
-    std::fprintf(stderr, "Preparing a shop of %d items with %d distinct pictures in %s ...\n", items,
-                 pictures, qPrintable(data.folder));
-    if (!QDir().mkpath(data.folder))
-        return Status::fault(QStringLiteral("cannot make %1").arg(data.folder));
-    if (const Status copied =
-            copyPictures(demoFolder + QStringLiteral("/pictures"), data.picturesFolder, pictures);
-        !copied)
-        return copied;
-    if (const Status written = writeDatabase(data); !written)
-        return written;
-    writeSettings(demoFolder + QStringLiteral("/demo-settings.ini"), data);
-    QFile marker(done);
-    if (!marker.open(QIODevice::WriteOnly))
-        return Status::fault(QStringLiteral("cannot write %1").arg(done));
-    return data;
+    return madeOnce(data, QFileInfo(demo.value()).absolutePath(), writeDatabase);
 }
 
 } // namespace zorbin::bench
