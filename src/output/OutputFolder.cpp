@@ -5,6 +5,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 namespace zorbin {
@@ -12,7 +13,9 @@ namespace zorbin {
 QString outputFolderOf(const CatalogSettings &settings)
 {
     const QString folder = settings.outputFolder.isEmpty() ? temporaryFolder() : settings.outputFolder;
-    return withTrailingSeparator(folder);
+    // A folder stored with "/" on Windows is joined with "": one spelling in every path the
+    // user reads.
+    return withTrailingSeparator(QDir::toNativeSeparators(folder));
 }
 
 QString imagesFolderOf(const QString &outputFolder)

@@ -2,6 +2,8 @@
 
 #include "platform/Paths.h"
 
+#include <QDir>
+
 namespace zorbin {
 namespace {
 
@@ -11,8 +13,9 @@ const QString Masked = QStringLiteral("****");
 QString databaseFilePath(const QString &server, const QString &database)
 {
     if (server.isEmpty())
-        return database;
-    return withTrailingSeparator(server) + database;
+        return QDir::toNativeSeparators(database);
+    // One spelling on Windows, whichever the connection dialog or a settings file wrote.
+    return QDir::toNativeSeparators(withTrailingSeparator(server) + database);
 }
 
 // Reads a value that starts at `from` (just after "="); returns the unquoted value and moves

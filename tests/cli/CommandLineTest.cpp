@@ -249,23 +249,26 @@ QString expand(const QString &text, const DemoScratch &demo)
          u"status: לא הוגדרה כתובת לפרסום (בקבוצה \"פרסום\" בלשונית \"כותרות לעמוד\"): הקטלוג נכתב ולא פורסם."_qs},
         {u"EMPTY"_qs, u"information הקטלוג ריק: אין בקטלוג פריטים: אף פריט אינו עונה על ההגדרות שנבחרו. יש "
                       "לבדוק את טווח הפריטים ואת הפריטים המסומנים."_qs},
-        {u"DEMO"_qs, demoFolder()}};
+    };
     QString lines = text;
     for (const auto &[mark, replacement] : marks)
         lines.replace(mark, replacement);
-    // "@" is the output folder. Messages and the command line's output spell a path as the system
-    // does ("\" on Windows); the browser is handed the path as Qt spells it.
-    static const QRegularExpression outputPath(u"@[^\\s\"]*"_qs);
+    // "@" is the output folder, DEMO the demo's: every path the user reads (messages, the command
+    // line's output, the file the browser is given) is spelled as the system spells it ("\" on
+    // Windows), as is a folder named in a row's settings ("/proc/...").
+    static const QRegularExpression path(u"(?:@|DEMO|/proc/)[^\\s\"]*"_qs);
     QStringList expanded;
     for (const QString &line : lines.split(u'\n')) {
-        const bool shown = line.startsWith(u"shown "_qs);
         QString result;
         qsizetype last = 0;
-        for (const QRegularExpressionMatch &path : outputPath.globalMatch(line)) {
-            const QString full = demo.output + path.captured().mid(1);
-            result +=
-                line.mid(last, path.capturedStart() - last) + (shown ? full : QDir::toNativeSeparators(full));
-            last = path.capturedEnd();
+        for (const QRegularExpressionMatch &match : path.globalMatch(line)) {
+            QString full = match.captured();
+            if (full.startsWith(u'@'))
+                full = demo.output + full.mid(1);
+            else if (full.startsWith(u"DEMO"_qs))
+                full = demoFolder() + full.mid(4);
+            result += line.mid(last, match.capturedStart() - last) + QDir::toNativeSeparators(full);
+            last = match.capturedEnd();
         }
         expanded << result + line.mid(last);
     }
@@ -475,6 +478,12 @@ private Q_SLOTS:
             const Run run = runCli(command + u" --settings SETTINGS"_qs, demo);
             QCOMPARE(run.exitCode, 0);
             QCOMPARE(run.err.contains(u"\"שיעור מע\"מ (%)\""_qs), warned);
+#ifdef Q_OS_WIN
+            // pdftotext is a Linux program, which a Windows program cannot start under Wine;
+            // windows-pdf reads the Windows build's PDF from outside.
+            if (command == u"pdf"_qs)
+                continue;
+#endif
             const QString text = shownText(command, run.out.trimmed());
             QVERIFY2(text.contains(price), qPrintable(command));
             QCOMPARE(text.count(u"לפי בקשה"_qs), missing);

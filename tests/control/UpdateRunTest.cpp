@@ -53,11 +53,12 @@ struct UpdateRig
     }
 
     UpdateOutcome update(bool scheduled = false) { return control->update({false, scheduled, {}}); }
-    // The stage calls with the output folder written as "@".
+    // The stage calls with the output folder written as "@" (the stages are given it in the
+    // system's spelling).
     QStringList calls() const
     {
         QStringList calls = stages->calls;
-        return calls.replaceInStrings(output + QDir::separator(), u"@"_qs);
+        return calls.replaceInStrings(QDir::toNativeSeparators(output) + QDir::separator(), u"@"_qs);
     }
 
     QTemporaryDir folder;
