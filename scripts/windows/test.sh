@@ -4,7 +4,7 @@
 # the settings tests write. Arguments go to ctest (-R NAME runs one test program).
 #
 # The tests that do not run as Windows programs, and why, are in docs/windows.md; ctest leaves
-# them out here by their labels "linux-only" and "windows-pending" (not passing under Wine yet).
+# them out here by their label "linux-only".
 set -euo pipefail
 source "$(dirname "$0")/sysroot.sh"
 cd "$repository_dir"
@@ -13,4 +13,4 @@ build_dir=${BUILD_DIR:-build-windows}
 scripts/windows/install-deps.sh
 BUILD_DIR=$build_dir scripts/windows/build.sh
 cd "$build_dir"
-ctest --output-on-failure --label-exclude "linux-only|windows-pending" "$@"
+ctest --output-on-failure --label-exclude linux-only "$@"

@@ -227,7 +227,12 @@ class MainCardTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The browser is a program that ends at once, so that no run's page opens a window.
+#ifdef Q_OS_WIN
+    void initTestCase() { qputenv("ZORBIN_BROWSER", "rundll32.exe"); }
+#else
     void initTestCase() { qputenv("ZORBIN_BROWSER", "true"); }
+#endif
     // A page built wrong warns (a widget placed outside its grid, say); the offscreen platform's
     // own warning aside.
     void init() { QTest::failOnWarning(QRegularExpression(u"^(?!This plugin does not support)"_qs)); }
@@ -501,13 +506,15 @@ private Q_SLOTS:
         QCOMPARE(chooser->icon().actualSize(QSize(24, 24)), QSize(12, 24));
 
         // A picture name is joined straight onto its folder: the folder keeps its separator.
-        rig.files.answer = u"/srv/pictures"_qs;
+        // (The dialog answers in the system's spelling, as the file chooser does.)
+        const QString pictures = QDir::toNativeSeparators(u"/srv/pictures"_qs);
+        rig.files.answer = pictures;
         rig.find<QAbstractButton>(u"cmdPicPath"_qs)->click();
-        QCOMPARE(rig.settings().pictureFolder, u"/srv/pictures/"_qs);
+        QCOMPARE(rig.settings().pictureFolder, pictures + QDir::separator());
         rig.find<QAbstractButton>(u"cmdPagingPath"_qs)->click();
         rig.files.answer = std::nullopt;
         rig.find<QAbstractButton>(u"cmdPagingPath"_qs)->click();
-        QCOMPARE(rig.settings().outputFolder, u"/srv/pictures"_qs);
+        QCOMPARE(rig.settings().outputFolder, pictures);
         rig.files.answer = u"/home/shop/.ssh/zorbin-publish"_qs;
         rig.find<QAbstractButton>(u"cmdPublishKey"_qs)->click();
         QCOMPARE(rig.settings().publishKey, *rig.files.answer);
