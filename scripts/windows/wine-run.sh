@@ -20,6 +20,15 @@ while [ $# -gt 0 ]; do
 done
 wine_prepare "${prefix:?wine-run.sh needs --prefix}"
 
+# The PostgreSQL test server's port reaches libpq (behind Wine's ODBC, in unixODBC) only through
+# the environment Wine starts with: a Windows program's own changes to its environment stay on the
+# Windows side.
+fixture=${ZORBIN_POSTGRES_FIXTURE:-}/fixture.ini
+if [ -n "${ZORBIN_POSTGRES_FIXTURE:-}" ] && [ -f "$fixture" ]; then
+    PGPORT=$(sed -n 's/^port=//p' "$fixture")
+    export PGPORT
+fi
+
 program=$1
 shift
 if [ -z "${TMPDIR:-}" ]; then

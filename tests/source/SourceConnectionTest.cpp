@@ -285,7 +285,9 @@ private Q_SLOTS:
             const QString wrong =
                 buildConnectionString(server(ConnectionKind::Odbc, m_server[u"user"_s], u"wrong"_s));
             row("a wrong password", {}, wrong, u"password authentication failed"_s);
-            row("a stopped server", {}, wrong, m_server[u"closedPort"_s]); // where the server is looked for
+            // The port where nothing listens, in the string (the driver takes it before PGPORT):
+            // the text says where the server was looked for.
+            row("a stopped server", {}, wrong + u";Port="_s + m_server[u"closedPort"_s], m_server[u"closedPort"_s]);
         }
     }
     void failsWithTheDriversOwnText()
@@ -298,13 +300,8 @@ private Q_SLOTS:
         QFile::remove(path);
         if (!content.isEmpty())
             writeFile(path, content);
-        const bool stopped = qstrcmp(QTest::currentDataTag(), "a stopped server") == 0;
-        if (stopped)
-            qputenv("PGPORT", expected.toLatin1());
         const auto opened = SourceConnection::open(
             connection.isNull() ? buildConnectionString(fileConnection(path)) : connection);
-        if (stopped)
-            qputenv("PGPORT", m_server.value(u"port"_s).toLatin1());
         QVERIFY(!opened);
         const QString text = opened.status().description();
         QVERIFY2(!text.isEmpty() &&
