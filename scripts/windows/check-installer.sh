@@ -22,7 +22,7 @@ fi
 
 version=$(sed -n 's/^project(Zorbin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 installer="$PWD/dist/zorbin-setup-$version-x64.exe"
-file_list="$PWD/${BUILD_DIR:-build-windows}/package/installed-files.txt"
+file_list="$PWD/${BUILD_DIR:-build-windows}/installer/installed-files.txt"
 [ -f "$installer" ] && [ -f "$file_list" ] || {
     echo "No installer for $version: run scripts/windows/package.sh first." >&2
     exit 1

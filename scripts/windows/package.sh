@@ -20,7 +20,8 @@ scripts/windows/install-deps.sh
 build_dir=${BUILD_DIR:-build-windows}
 BUILD_DIR=$build_dir BUILD_TARGETS="zorbin zorbin-cli" scripts/windows/build.sh
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
-stage_root="$build_dir/package"
+# Not "package": the build keeps its manual pages there.
+stage_root="$build_dir/installer"
 stage="$stage_root/Zorbin-$version"
 rm -rf "$stage_root"
 mkdir -p "$stage"

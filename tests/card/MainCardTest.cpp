@@ -217,6 +217,12 @@ const struct
     int value, stored;
 } FormatValues[] = {{"no entry", -1, 7}, {"0", 0, 0}, {"255", 255, 255}, {"256", 256, 7}};
 
+#ifdef Q_OS_WIN
+constexpr const char *QuickBrowser = "rundll32.exe";
+#else
+constexpr const char *QuickBrowser = "true";
+#endif
+
 const QString Slot = u"lblLine(%1)"_qs;
 const QString Palette = u"LblTitle(%1)"_qs;
 
@@ -228,11 +234,7 @@ class MainCardTest : public QObject
 
 private Q_SLOTS:
     // The browser is a program that ends at once, so that no run's page opens a window.
-#ifdef Q_OS_WIN
-    void initTestCase() { qputenv("ZORBIN_BROWSER", "rundll32.exe"); }
-#else
-    void initTestCase() { qputenv("ZORBIN_BROWSER", "true"); }
-#endif
+    void initTestCase() { qputenv("ZORBIN_BROWSER", QuickBrowser); }
     // A page built wrong warns (a widget placed outside its grid, say); the offscreen platform's
     // own warning aside.
     void init() { QTest::failOnWarning(QRegularExpression(u"^(?!This plugin does not support)"_qs)); }

@@ -60,6 +60,14 @@ void setStored(DemoScratch &demo, const QString &options)
     (void)demo.store->flush();
 }
 
+// pdftotext is a Linux program, which a Windows program cannot start under Wine; windows-pdf
+// reads the Windows build's PDF from outside.
+#ifdef Q_OS_WIN
+constexpr bool PdfTextReadable = false;
+#else
+constexpr bool PdfTextReadable = true;
+#endif
+
 // The text a reader sees in what `command` wrote, `first` being the path it printed: every page
 // of the catalog or the web catalog, or the PDF as pdftotext reads it.
 QString shownText(const QString &command, const QString &first)
@@ -478,12 +486,8 @@ private Q_SLOTS:
             const Run run = runCli(command + u" --settings SETTINGS"_qs, demo);
             QCOMPARE(run.exitCode, 0);
             QCOMPARE(run.err.contains(u"\"שיעור מע\"מ (%)\""_qs), warned);
-#ifdef Q_OS_WIN
-            // pdftotext is a Linux program, which a Windows program cannot start under Wine;
-            // windows-pdf reads the Windows build's PDF from outside.
-            if (command == u"pdf"_qs)
+            if (command == u"pdf"_qs && !PdfTextReadable)
                 continue;
-#endif
             const QString text = shownText(command, run.out.trimmed());
             QVERIFY2(text.contains(price), qPrintable(command));
             QCOMPARE(text.count(u"לפי בקשה"_qs), missing);

@@ -287,7 +287,8 @@ private Q_SLOTS:
             row("a wrong password", {}, wrong, u"password authentication failed"_s);
             // The port where nothing listens, in the string (the driver takes it before PGPORT):
             // the text says where the server was looked for.
-            row("a stopped server", {}, wrong + u";Port="_s + m_server[u"closedPort"_s], m_server[u"closedPort"_s]);
+            row("a stopped server", {}, wrong + u";Port="_s + m_server[u"closedPort"_s],
+                m_server[u"closedPort"_s]);
         }
     }
     void failsWithTheDriversOwnText()
