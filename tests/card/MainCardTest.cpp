@@ -217,6 +217,27 @@ const struct
     int value, stored;
 } FormatValues[] = {{"no entry", -1, 7}, {"0", 0, 0}, {"255", 255, 255}, {"256", 256, 7}};
 
+// Drops onto the cell-line editor, every line first showing field 4: the lines' fields after it
+// ("-" an empty line). An index no label has (a drag from another copy of the program) does nothing.
+const struct
+{
+    const char *name;
+    bool ontoPalette; // else onto slot `target`
+    int target;
+    const char *array; // where the dragged label comes from
+    int index;
+    const char *fields;
+} EdgeDrops[] = {
+    {"the first field onto the first line", false, 0, "LblTitle", 0, "0 4 4 4 4 4 4 4 4"},
+    {"the last field onto the last line", false, 8, "LblTitle", 8, "4 4 4 4 4 4 4 4 8"},
+    {"the first line onto the palette", true, 3, "lblLine", 0, "- 4 4 4 4 4 4 4 4"},
+    {"the last line onto the palette", true, 3, "lblLine", 8, "4 4 4 4 4 4 4 4 -"},
+    {"a field past the last", false, 0, "LblTitle", 9, "4 4 4 4 4 4 4 4 4"},
+    {"a field before the first", false, 0, "LblTitle", -1, "4 4 4 4 4 4 4 4 4"},
+    {"a line past the last onto the palette", true, 0, "lblLine", 9, "4 4 4 4 4 4 4 4 4"},
+    {"a line before the first onto the palette", true, 0, "lblLine", -1, "4 4 4 4 4 4 4 4 4"},
+};
+
 const QString Slot = u"lblLine(%1)"_qs;
 const QString Palette = u"LblTitle(%1)"_qs;
 
@@ -547,6 +568,21 @@ private Q_SLOTS:
         QCOMPARE(caption->text(), QString());
         QCOMPARE(slot->backColour(), QColor(192, 192, 255));
         QCOMPARE(line.format, format);
+    }
+
+    void cellLineDropsAtTheEdges_data() { addCaseRows(EdgeDrops); }
+    void cellLineDropsAtTheEdges()
+    {
+        const auto &c = fetchCase(EdgeDrops);
+        CardRig rig;
+        CellLines &lines = rig.settings().lines;
+        for (CellLine &line : lines)
+            assignField(line, 4);
+        drop(rig.find((c.ontoPalette ? Palette : Slot).arg(c.target)), QLatin1String(c.array), c.index);
+        QStringList fields;
+        for (const CellLine &line : lines)
+            fields << (line.isUsed() ? QString::number(*line.field) : u"-"_qs);
+        QCOMPARE(fields.join(u' '), QLatin1String(c.fields));
     }
 
     void formatValuesAreStoredWhenBytes_data() { addCaseRows(FormatValues); }
