@@ -477,6 +477,38 @@ private slots:
         QVERIFY(filesIn(host("home") + u"/cli"_s) != local());
     }
 
+    // The target folder as the shop may have left it on the host: made by hand and still empty,
+    // it takes the site; a file of its name in its place fails the run, which says so and leaves
+    // the file be.
+    void takesTheTargetFolderAsItIs_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("an empty folder made by hand") << true;
+        QTest::newRow("a file in the folder's place") << false;
+    }
+    void takesTheTargetFolderAsItIs()
+    {
+        QFETCH(bool, folder);
+        const QString name = folder ? u"by-hand"_s : u"a-file"_s;
+        const QString onHost = host("home") + u'/' + name;
+        if (folder) // made by this test's user: open to the host's login too
+            QVERIFY(QDir().mkpath(onHost) && QFile::setPermissions(onHost, QFileDevice::Permissions(0x7777)));
+        else
+            test::writeFile(onHost, "not a folder");
+        PublishTarget target = m_target;
+        target.address.folder = m_sftp ? onHost : u'/' + name;
+        const auto report = publish(target);
+        if (folder) {
+            QVERIFY2(report, qPrintable(report.status().description()));
+            QCOMPARE(filesIn(onHost), local());
+            return;
+        }
+        QVERIFY(!report);
+        QVERIFY2(report.status().description().contains(u"ליצור את התיקייה"_s),
+                 qPrintable(report.status().description()));
+        QCOMPARE(test::readFile(onHost), "not a folder");
+    }
+
     // A record on the host that is damaged or altered knows nothing: the run sends everything
     // again and removes nothing, not even a file that the record names, inside the target folder
     // or outside it.
