@@ -79,6 +79,13 @@ const struct
     {"a line without its name", "zorbin published files 1\n- 17 kept.html\n- 17 \nend 2\n", "kept.html"},
     {"a time that is no number", "zorbin published files 2\n- 17 x kept.html\nend 1\n", "kept.html"},
     {"a line without its time", "zorbin published files 2\n- 17 kept.html\nend 1\n", "kept.html"},
+    {"a path through \".\"", "zorbin published files 1\n- 17 pictures/./kept.html\nend 1\n",
+     "pictures/kept.html"},
+    {"a path out and back in", "zorbin published files 1\n- 17 pictures/../kept.html\nend 1\n", "kept.html"},
+    {"a folder without a name", "zorbin published files 1\n- 17 pictures//kept.html\nend 1\n",
+     "pictures/kept.html"},
+    {"no end of line after the end", "zorbin published files 1\n- 17 kept.html\nend 1", "kept.html"},
+    {"a heading of no form", "zorbin published files 3\n- 17 kept.html\nend 1\n", "kept.html"},
 };
 
 // A local file changed after it was published, and how it is then compared with the record.
