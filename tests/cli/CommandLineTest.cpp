@@ -422,6 +422,17 @@ private Q_SLOTS:
             QCOMPARE(listRows(first), 301);
     }
 
+    // --only-with-picture leaves out the items without a picture (61 of the demo's 301): from the
+    // list, and from the catalog's pages, nine items to a page.
+    void onlyItemsWithAPicture()
+    {
+        DemoScratch demo;
+        QCOMPARE(runCli(u"list --only-with-picture --settings SETTINGS"_qs, demo).exitCode, 0);
+        QCOMPARE(listRows(demo.out(u"zorbin3.htm"_qs)), 240);
+        QCOMPARE(runCli(u"catalog --only-with-picture --settings SETTINGS"_qs, demo).exitCode, 0);
+        QCOMPARE(QDir(demo.output).entryList({u"zo0*.htm"_qs}).size(), 26);
+    }
+
     // --use-marked makes the catalog of the working database that the last collection left,
     // marks and all.
     void catalogOfTheMarkedItems()
