@@ -544,9 +544,12 @@ private Q_SLOTS:
         line.format = format;
         auto *slot = rig.find<FieldLabel>(Slot.arg(2));
         auto *caption = rig.find<QLineEdit>(u"txtLineCaption(2)"_qs);
+        QTest::mouseClick(slot, Qt::LeftButton); // the format row names the selected line's field
         QVERIFY(drop(slot, FieldLabel::PaletteArray, 4));
         QCOMPARE(line.field, 4);
         QCOMPARE(slot->text(), u"מחיר 1"_qs);
+        QVERIFY(drop(rig.find(Slot.arg(7)), FieldLabel::PaletteArray, 2)); // another line
+        QCOMPARE(shown(rig.find(u"lblCellName"_qs)), u"מחיר 1"_qs);
         QCOMPARE(slot->backColour(), QColor(128, 128, 255));
         QCOMPARE(caption->text(), u"מחיר 1:"_qs);
         QTest::keyClicks(caption, u" (VAT)"_qs); // another field writes its caption anew
@@ -564,6 +567,7 @@ private Q_SLOTS:
 
         QVERIFY(drop(rig.find(Palette.arg(8)), FieldLabel::SlotArray, 2));
         QVERIFY(!line.isUsed());
+        QCOMPARE(shown(rig.find(u"lblCellName"_qs)), QString());
         QCOMPARE(slot->text(), QString());
         QCOMPARE(caption->text(), QString());
         QCOMPARE(slot->backColour(), QColor(192, 192, 255));
