@@ -124,8 +124,8 @@ const struct
 };
 
 // What the machine's own runner hands the scheduler for a program it ran, and the message the
-// user then reads when the command counts as failed ("" when it cannot be run at all: then the
-// runner's own failure, which names the program).
+// user then reads when the command counts as failed; for a program that cannot be run or does not
+// end by itself (exit code -1), the start of the runner's own failure, which names the program.
 const struct
 {
     const char *name;

@@ -81,8 +81,6 @@ int holdTheCollationName(sqlite3 *db, const char **, const sqlite3_api_routines 
 }
 const auto holdTheName = reinterpret_cast<void (*)()>(&holdTheCollationName);
 
-} // namespace
-
 // A write the working database refuses, after the statement `before`: how the refusal is taken
 // and what the user reads of it (the engine's own words where `exact` is false, in part).
 const struct
@@ -113,6 +111,8 @@ const struct
      "INSERT INTO tOther (N) VALUES (0)", Refusal::Other, "CHECK constraint failed: Positive", false},
     {"a statement that is none", "", "INSERT INTO tItems VALUE (1)", Refusal::Other, "syntax error", false},
 };
+
+} // namespace
 
 // The rules of the working database's engine that the collection and the output rely on.
 class WorkDatabaseTest : public QObject
