@@ -642,8 +642,10 @@ private Q_SLOTS:
             return states;
         };
         QCOMPARE(enabled(), (QList<bool>{false, true, true, true, true, true, true, false}));
+        QVERIFY(!rig.find(u"lblCellName"_qs)->toolTip().isEmpty()); // how to select a line
         QTest::mouseClick(rig.find(Slot.arg(row.line)), Qt::LeftButton);
         QCOMPARE(enabled(), QList<bool>(names.size(), true));
+        QCOMPARE(rig.find(u"lblCellName"_qs)->toolTip(), QString());
         const auto entry = [](std::uint8_t byte, const char *const(&entries)[3]) {
             return byte < 3 ? QString::fromUtf8(entries[byte]) : QString();
         };
