@@ -1,6 +1,5 @@
-// The connection dialog as the user works it: it opens on the connection in force; its test tries
-// the values typed in it and saves nothing; OK puts them in force and stores them as the next
-// start reads them; Cancel leaves everything as it was.
+// The connection dialog as the user works it: it opens on the connection in force, tests the typed
+// values without saving them, puts them in force and stores them on OK, and changes nothing on Cancel.
 #include "dialogs/LogonDialog.h"
 
 #include "source/ConnectionStore.h"
@@ -13,7 +12,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -31,8 +29,8 @@ QString shown(const ConnectionParams &params)
         .join(u'|');
 }
 
-// The test button on a database file in the test's folder: the message line after it and the
-// fault box's text ("" when none showed).
+// The test button on a database file in the test's folder: whether the test succeeds, and what the
+// fault box then says when it does not.
 const struct
 {
     const char *name, *file;

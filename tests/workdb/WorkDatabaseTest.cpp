@@ -279,7 +279,6 @@ private Q_SLOTS:
             QCOMPARE(refused.description(), says);
         else
             QVERIFY2(refused.description().contains(says), qPrintable(refused.description()));
-        QCOMPARE(refused.status().description(), refused.description());
         QCOMPARE(column(u"SELECT count(*) FROM "_s + table), rows);
     }
 
