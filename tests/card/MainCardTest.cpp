@@ -223,6 +223,27 @@ constexpr const char *QuickBrowser = "rundll32.exe";
 constexpr const char *QuickBrowser = "true";
 #endif
 
+// Drops onto the cell-line editor, every line first showing field 4: the lines' fields after it
+// ("-" an empty line). An index no label has (a drag from another copy of the program) does nothing.
+const struct
+{
+    const char *name;
+    bool ontoPalette; // else onto slot `target`
+    int target;
+    const char *array; // where the dragged label comes from
+    int index;
+    const char *fields;
+} EdgeDrops[] = {
+    {"the first field onto the first line", false, 0, "LblTitle", 0, "0 4 4 4 4 4 4 4 4"},
+    {"the last field onto the last line", false, 8, "LblTitle", 8, "4 4 4 4 4 4 4 4 8"},
+    {"the first line onto the palette", true, 3, "lblLine", 0, "- 4 4 4 4 4 4 4 4"},
+    {"the last line onto the palette", true, 3, "lblLine", 8, "4 4 4 4 4 4 4 4 -"},
+    {"a field past the last", false, 0, "LblTitle", 9, "4 4 4 4 4 4 4 4 4"},
+    {"a field before the first", false, 0, "LblTitle", -1, "4 4 4 4 4 4 4 4 4"},
+    {"a line past the last onto the palette", true, 0, "lblLine", 9, "4 4 4 4 4 4 4 4 4"},
+    {"a line before the first onto the palette", true, 0, "lblLine", -1, "4 4 4 4 4 4 4 4 4"},
+};
+
 const QString Slot = u"lblLine(%1)"_qs;
 const QString Palette = u"LblTitle(%1)"_qs;
 
@@ -532,9 +553,12 @@ private Q_SLOTS:
         line.format = format;
         auto *slot = rig.find<FieldLabel>(Slot.arg(2));
         auto *caption = rig.find<QLineEdit>(u"txtLineCaption(2)"_qs);
+        QTest::mouseClick(slot, Qt::LeftButton); // the format row names the selected line's field
         QVERIFY(drop(slot, FieldLabel::PaletteArray, 4));
         QCOMPARE(line.field, 4);
         QCOMPARE(slot->text(), u"מחיר 1"_qs);
+        QVERIFY(drop(rig.find(Slot.arg(7)), FieldLabel::PaletteArray, 2)); // another line
+        QCOMPARE(shown(rig.find(u"lblCellName"_qs)), u"מחיר 1"_qs);
         QCOMPARE(slot->backColour(), QColor(128, 128, 255));
         QCOMPARE(caption->text(), u"מחיר 1:"_qs);
         QTest::keyClicks(caption, u" (VAT)"_qs); // another field writes its caption anew
@@ -552,10 +576,26 @@ private Q_SLOTS:
 
         QVERIFY(drop(rig.find(Palette.arg(8)), FieldLabel::SlotArray, 2));
         QVERIFY(!line.isUsed());
+        QCOMPARE(shown(rig.find(u"lblCellName"_qs)), QString());
         QCOMPARE(slot->text(), QString());
         QCOMPARE(caption->text(), QString());
         QCOMPARE(slot->backColour(), QColor(192, 192, 255));
         QCOMPARE(line.format, format);
+    }
+
+    void cellLineDropsAtTheEdges_data() { addCaseRows(EdgeDrops); }
+    void cellLineDropsAtTheEdges()
+    {
+        const auto &c = fetchCase(EdgeDrops);
+        CardRig rig;
+        CellLines &lines = rig.settings().lines;
+        for (CellLine &line : lines)
+            assignField(line, 4);
+        drop(rig.find((c.ontoPalette ? Palette : Slot).arg(c.target)), QLatin1String(c.array), c.index);
+        QStringList fields;
+        for (const CellLine &line : lines)
+            fields << (line.isUsed() ? QString::number(*line.field) : u"-"_qs);
+        QCOMPARE(fields.join(u' '), QLatin1String(c.fields));
     }
 
     void formatValuesAreStoredWhenBytes_data() { addCaseRows(FormatValues); }
@@ -611,8 +651,10 @@ private Q_SLOTS:
             return states;
         };
         QCOMPARE(enabled(), (QList<bool>{false, true, true, true, true, true, true, false}));
+        QVERIFY(!rig.find(u"lblCellName"_qs)->toolTip().isEmpty()); // how to select a line
         QTest::mouseClick(rig.find(Slot.arg(row.line)), Qt::LeftButton);
         QCOMPARE(enabled(), QList<bool>(names.size(), true));
+        QCOMPARE(rig.find(u"lblCellName"_qs)->toolTip(), QString());
         const auto entry = [](std::uint8_t byte, const char *const(&entries)[3]) {
             return byte < 3 ? QString::fromUtf8(entries[byte]) : QString();
         };

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 
 using namespace zorbin;
 using namespace zorbin::test;
@@ -432,6 +433,17 @@ private Q_SLOTS:
             QCOMPARE(listRows(first), 301);
     }
 
+    // --only-with-picture leaves out the items without a picture (61 of the demo's 301): from the
+    // list, and from the catalog's pages, nine items to a page.
+    void onlyItemsWithAPicture()
+    {
+        DemoScratch demo;
+        QCOMPARE(runCli(u"list --only-with-picture --settings SETTINGS"_qs, demo).exitCode, 0);
+        QCOMPARE(listRows(demo.out(u"zorbin3.htm"_qs)), 240);
+        QCOMPARE(runCli(u"catalog --only-with-picture --settings SETTINGS"_qs, demo).exitCode, 0);
+        QCOMPARE(QDir(demo.output).entryList({u"zo0*.htm"_qs}).size(), 26);
+    }
+
     // --use-marked makes the catalog of the working database that the last collection left,
     // marks and all.
     void catalogOfTheMarkedItems()
@@ -566,6 +578,52 @@ private Q_SLOTS:
         QCOMPARE(run.err.split(u'\n', Qt::SkipEmptyParts), err);
         QCOMPARE(run.out.split(u'\n', Qt::SkipEmptyParts), out);
         QCOMPARE(run.exitCode, exitCode);
+    }
+
+    // --open hands the page it wrote to the browser that ZORBIN_BROWSER names, as a file address;
+    // a browser that cannot be started fails the run and names the page to open by hand.
+    void opensWhatItWroteInTheBrowser_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("page"); // in the output folder
+        QTest::addColumn<bool>("browserStarts");
+        QTest::newRow("catalog") << u"catalog"_qs << u"zoindex.htm"_qs << true;
+        QTest::newRow("list") << u"list"_qs << u"zorbin3.htm"_qs << true;
+        QTest::newRow("list, no such browser") << u"list"_qs << u"zorbin3.htm"_qs << false;
+    }
+    void opensWhatItWroteInTheBrowser()
+    {
+        if (OnWindows)
+            QSKIP("The browser stand-in is a shell script.");
+        QFETCH(QString, command);
+        QFETCH(QString, page);
+        QFETCH(bool, browserStarts);
+        DemoScratch demo;
+        setStored(demo, QString::fromLatin1(SixItems));
+        const QString browser = demo.folder.filePath(browserStarts ? u"browser"_qs : u"no-browser"_qs);
+        const QString opened = demo.folder.filePath(u"opened"_qs);
+        writeFile(demo.folder.filePath(u"browser"_qs),
+                  "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + opened.toUtf8() + ".part' && mv '" +
+                      opened.toUtf8() + ".part' '" + opened.toUtf8() + "'\n");
+        QVERIFY(QFile::setPermissions(demo.folder.filePath(u"browser"_qs), QFileDevice::ReadOwner |
+                                                                               QFileDevice::WriteOwner |
+                                                                               QFileDevice::ExeOwner));
+        const QByteArray before = qgetenv("ZORBIN_BROWSER");
+        qputenv("ZORBIN_BROWSER", browser.toUtf8());
+        const Run run = runCli(command + u" --open --settings SETTINGS"_qs, demo);
+        qputenv("ZORBIN_BROWSER", before);
+        const QString file = demo.out(page);
+        QVERIFY(QFile::exists(file));
+        if (!browserStarts) {
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains(u"לא נמצא דפדפן להצגת %1."_qs.arg(file)), qPrintable(run.err));
+            QVERIFY(!QFile::exists(opened));
+            return;
+        }
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, file + u'\n');
+        QTRY_VERIFY(QFile::exists(opened));
+        QCOMPARE(readFile(opened), QUrl::fromLocalFile(file).toString().toUtf8() + '\n');
     }
 
     // Each enabled step prints its statement once, in the order of a run; the password never

@@ -191,6 +191,25 @@ const struct
      [](UpdateRig &r) { writeFile(r.output + u"/.zorbin-update"_qs, "zorbin update record 1\n"); }, false},
 };
 
+// With a file per section, after a complete update, a change to the sections' files; whether the
+// next update finds nothing to do.
+const struct
+{
+    const char *name;
+    void (*change)(const QString &output);
+    bool unchanged;
+} SectionChanges[] = {
+    {"nothing", [](const QString &) {}, true},
+    {"a section's file edited", [](const QString &o) { writeFile(o + u"/ב.pdf"_qs, "edited"); }, false},
+    {"a section's file gone", [](const QString &o) { QFile::remove(o + u"/ב.pdf"_qs); }, false},
+    {"a section more",
+     [](const QString &o) {
+         writeFile(o + u"/.zorbin-pdf-sections"_qs, "א.pdf\nב.pdf\nג.pdf\n");
+         writeFile(o + u"/ג.pdf"_qs, "section 3");
+     },
+     false},
+};
+
 // How the settings page tells the end of the last scheduled update, by the log's outcome.
 const struct
 {
@@ -277,6 +296,23 @@ private Q_SLOTS:
         if (c.unchanged)
             QCOMPARE(rig.user.statuses.constLast(),
                      u"לא השתנה דבר בנתונים ובהגדרות מאז העדכון האחרון: לא נכתב ולא נשלח דבר."_qs);
+    }
+
+    void sectionFilesCountAmongWhatWasWritten_data() { addCaseRows(SectionChanges); }
+    void sectionFilesCountAmongWhatWasWritten()
+    {
+        const auto &c = fetchCase(SectionChanges);
+        UpdateRig rig;
+        QVERIFY(rig.made);
+        rig.control->settings().pdfPerSection = true;
+        writeFile(rig.output + u"/.zorbin-pdf-sections"_qs, "א.pdf\nב.pdf\n");
+        writeFile(rig.output + u"/א.pdf"_qs, "section 1");
+        writeFile(rig.output + u"/ב.pdf"_qs, "section 2");
+        QCOMPARE(rig.update().run.ending, Ending::Complete);
+        c.change(rig.output);
+        const UpdateOutcome outcome = rig.update();
+        QCOMPARE(outcome.run.ending, Ending::Complete);
+        QCOMPARE(outcome.unchanged, c.unchanged);
     }
 
     // A run that starts while another holds the lock is refused at once with a message that

@@ -350,6 +350,12 @@ private Q_SLOTS:
         QCOMPARE(run(u"pdftotext"_s, {u"-layout"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, plain, u"-"_s}).second,
                  readFile(QStringLiteral(ZORBIN_SOURCE_DIR "/tests/pdf/demo-first-page.txt")));
 
+        // The logo stands in the top band of every page.
+        QSet<int> pages;
+        QMap<int, QSet<int>> pagesOf; // a picture's object: the pages that draw it
+        for (const QStringList &row : table(u"pdfimages"_s, {u"-list"_s, plain}))
+            pages << row.at(0).toInt(), pagesOf[row.at(10).toInt()] << row.at(0).toInt();
+        QCOMPARE(pagesOf.values().count(pages), 1);
         QCOMPARE(drawnPictures(pdf).second.size(), 13); // the twelve pictures and the logo, each stored once
         QVERIFY(run(u"pdfinfo"_s, {pdf}).second.contains("595 x 842 pts (A4)"));
         QCOMPARE(cli({u"--out"_s, letter, u"--page-size"_s, u"letter"_s}).first, 0);

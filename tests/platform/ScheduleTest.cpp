@@ -123,6 +123,34 @@ const struct
     {"backslashes at the end of a quoted one doubled", "C:\\my dir\\", "\"C:\\my dir\\\\\""},
 };
 
+// What the machine's own runner hands the scheduler for a program it ran, and the message the
+// user then reads when the command counts as failed; for a program that cannot be run or does not
+// end by itself (exit code -1), the start of the runner's own failure, which names the program.
+const struct
+{
+    const char *name;
+    QStringList command; // the program, then its arguments
+    int exitCode;
+    const char *output, *message;
+} SystemCommands[] = {
+    {"fails without a word: its exit code",
+     {u"sh"_qs, u"-c"_qs, u"exit 4"_qs},
+     4,
+     "",
+     "הפקודה \"sh -c exit 4\" נכשלה: קוד יציאה 4"},
+    {"its output and its complaints, in order, blanks around them dropped",
+     {u"sh"_qs, u"-c"_qs, u"echo ' out'; sleep 0.1; echo 'err ' >&2; exit 1"_qs},
+     1,
+     "out\nerr",
+     "הפקודה \"sh -c echo ' out'; sleep 0.1; echo 'err ' >&2; exit 1\" נכשלה: out\nerr"},
+    {"no such program",
+     {u"/nonexistent/systemctl"_qs, u"--user"_qs},
+     -1,
+     "",
+     "לא ניתן להפעיל את /nonexistent/systemctl"},
+    {"killed on its way", {u"sh"_qs, u"-c"_qs, u"kill -9 $$"_qs}, -1, "", "sh נקטע"},
+};
+
 } // namespace
 
 class ScheduleTest : public QObject
@@ -253,6 +281,28 @@ private Q_SLOTS:
         runner.exitCodes[u"schtasks /Delete /F /TN Zorbin\\Update"_qs] = 5;
         QCOMPARE(task.remove().description(),
                  u"הפקודה \"schtasks /Delete /F /TN Zorbin\\Update\" נכשלה: Failed to connect to bus"_qs);
+    }
+
+    // The machine's own runner: the exit code and all that the program printed, or a failure
+    // that names the program when it cannot be started or does not end by itself.
+    void theSystemsRunnerReportsWhatRan_data() { addCaseRows(SystemCommands); }
+    void theSystemsRunnerReportsWhatRan()
+    {
+        if (OnWindows)
+            QSKIP("The commands are the shell's.");
+        const auto &c = fetchCase(SystemCommands);
+        const auto ended = systemCommandRunner().run(c.command.first(), c.command.mid(1));
+        const QString message = QString::fromUtf8(c.message);
+        if (c.exitCode < 0) {
+            QVERIFY(!ended);
+            QVERIFY2(ended.status().description().startsWith(message),
+                     qPrintable(ended.status().description()));
+            return;
+        }
+        QVERIFY2(ended, qPrintable(ended.status().description()));
+        QCOMPARE(ended->exitCode, c.exitCode);
+        QCOMPARE(ended->output, QString::fromUtf8(c.output));
+        QCOMPARE(failedCommandText(c.command.first(), c.command.mid(1), ended.value()), message);
     }
 
     void windowsQuoting_data() { addCaseRows(WindowsArguments); }

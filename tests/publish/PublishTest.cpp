@@ -79,6 +79,13 @@ const struct
     {"a line without its name", "zorbin published files 1\n- 17 kept.html\n- 17 \nend 2\n", "kept.html"},
     {"a time that is no number", "zorbin published files 2\n- 17 x kept.html\nend 1\n", "kept.html"},
     {"a line without its time", "zorbin published files 2\n- 17 kept.html\nend 1\n", "kept.html"},
+    {"a path through \".\"", "zorbin published files 1\n- 17 pictures/./kept.html\nend 1\n",
+     "pictures/kept.html"},
+    {"a path out and back in", "zorbin published files 1\n- 17 pictures/../kept.html\nend 1\n", "kept.html"},
+    {"a folder without a name", "zorbin published files 1\n- 17 pictures//kept.html\nend 1\n",
+     "pictures/kept.html"},
+    {"no end of line after the end", "zorbin published files 1\n- 17 kept.html\nend 1", "kept.html"},
+    {"a heading of no form", "zorbin published files 3\n- 17 kept.html\nend 1\n", "kept.html"},
 };
 
 // A local file changed after it was published, and how it is then compared with the record.
@@ -475,6 +482,38 @@ private slots:
         test::writeFile(m_site + u"/site.css"_s, "changed for the command line");
         QCOMPARE(cli({u"--dry-run"_s}), u"send site.css\n1 file to send (28 bytes), 0 to remove.\n"_s);
         QVERIFY(filesIn(host("home") + u"/cli"_s) != local());
+    }
+
+    // The target folder as the shop may have left it on the host: made by hand and still empty,
+    // it takes the site; a file of its name in its place fails the run, which says so and leaves
+    // the file be.
+    void takesTheTargetFolderAsItIs_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("an empty folder made by hand") << true;
+        QTest::newRow("a file in the folder's place") << false;
+    }
+    void takesTheTargetFolderAsItIs()
+    {
+        QFETCH(bool, folder);
+        const QString name = folder ? u"by-hand"_s : u"a-file"_s;
+        const QString onHost = host("home") + u'/' + name;
+        if (folder) // made by this test's user: open to the host's login too
+            QVERIFY(QDir().mkpath(onHost) && QFile::setPermissions(onHost, QFileDevice::Permissions(0x7777)));
+        else
+            test::writeFile(onHost, "not a folder");
+        PublishTarget target = m_target;
+        target.address.folder = m_sftp ? onHost : u'/' + name;
+        const auto report = publish(target);
+        if (folder) {
+            QVERIFY2(report, qPrintable(report.status().description()));
+            QCOMPARE(filesIn(onHost), local());
+            return;
+        }
+        QVERIFY(!report);
+        QVERIFY2(report.status().description().contains(u"ליצור את התיקייה"_s),
+                 qPrintable(report.status().description()));
+        QCOMPARE(test::readFile(onHost), "not a folder");
     }
 
     // A record on the host that is damaged or altered knows nothing: the run sends everything

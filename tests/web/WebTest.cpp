@@ -1,6 +1,7 @@
 // The web catalog: thumbnails and their cache, the item spool, and whole runs of the site writer on
 // a small working database: what the pages hold and refer to, what a stop, a failure, no items leave.
 #include "output/ItemAddress.h"
+#include "testutil/CaseTable.h"
 #include "testutil/FaultyFileSystem.h"
 #include "testutil/OutputContext.h"
 #include "testutil/Pictures.h"
@@ -52,6 +53,33 @@ QMap<QString, QByteArray> contents(const QString &folder)
     files.remove(u"pictures/thumbnails.txt"_s);
     return files;
 }
+
+// The catalog's name and description as the web catalog's first page shows them (in the page's
+// own escaping), from the top titles, which the HTML catalog takes as markup, and the site's
+// description: the markup dropped, character references read, one that names no character kept.
+const struct
+{
+    const char *name, *topTitle, *topTitle2, *siteDescription;
+    const char *title, *description;
+} Names[] = {
+    {"plain", "כלי בית", "", "", "כלי בית", "כלי בית"},
+    {"markup dropped, blanks joined", "<b>כלי</b>\n  <i>בית</i>", "", "", "כלי בית", "כלי בית"},
+    {"named references", "A &amp; B &lt;C&gt; &quot;D&quot; &apos;E&apos;", "", "",
+     "A &amp; B &lt;C&gt; &quot;D&quot; &#39;E&#39;", "A &amp; B &lt;C&gt; &quot;D&quot; &#39;E&#39;"},
+    {"a blank, a soft hyphen, direction marks", "a&nbsp;b&shy;c&rlm;&lrm;", "", "", "a bc\u200F\u200E",
+     "a bc\u200F\u200E"},
+    {"numbers, decimal and hexadecimal", "&#1488;&#x5D1;&#X5D2;", "", "", "אבג", "אבג"},
+    {"the first and the last characters, around the surrogates", "&#1;&#xD7FF;&#xE000;&#x10FFFF;", "", "",
+     "\u0001\uD7FF\uE000\U0010FFFF", "\u0001\uD7FF\uE000\U0010FFFF"},
+    {"numbers of no character kept", "&#0; &#xD800; &#xDFFF; &#x110000;", "", "",
+     "&amp;#0; &amp;#xD800; &amp;#xDFFF; &amp;#x110000;",
+     "&amp;#0; &amp;#xD800; &amp;#xDFFF; &amp;#x110000;"},
+    {"an unknown name kept", "&copy; 2024", "", "", "&amp;copy; 2024", "&amp;copy; 2024"},
+    {"markup alone: the catalog's own name", "<br>", "", "", "קטלוג מוצרים", "קטלוג מוצרים"},
+    {"the second title joins the description", "כלי בית", "<i>מבצע</i> &amp; הנחות", "", "כלי בית",
+     "כלי בית - מבצע &amp; הנחות"},
+    {"the site's description first", "כלי בית", "מבצע", "  כל  מה שצריך ", "כלי בית", "כל מה שצריך"},
+};
 
 } // namespace
 
@@ -254,6 +282,24 @@ private Q_SLOTS:
                 QVERIFY2(target.isEmpty() || files.contains(target), qPrintable(part));
             }
         }
+    }
+
+    void theCatalogsNameIsPlainText_data() { addCaseRows(Names); }
+    void theCatalogsNameIsPlainText()
+    {
+        const auto &c = fetchCase(Names);
+        QDir(site()).removeRecursively();
+        SiteRun run;
+        run.settings.topTitle = QString::fromUtf8(c.topTitle);
+        run.settings.topTitle2 = QString::fromUtf8(c.topTitle2);
+        run.settings.siteDescription = QString::fromUtf8(c.siteDescription);
+        QVERIFY(write(run, false));
+        const QByteArray page = test::readFile(site() + u"/index.html"_s);
+        const QByteArray title(c.title), description(c.description);
+        QVERIFY2(page.contains("<title>" + title + "</title>"), page.constData());
+        QVERIFY(page.contains("<meta property=\"og:site_name\" content=\"" + title + "\">"));
+        QVERIFY2(page.contains("<meta name=\"description\" content=\"" + description + "\">"),
+                 page.constData());
     }
 
     // With the site's address: the feed holds an entry per item with a price above 0 in a currency

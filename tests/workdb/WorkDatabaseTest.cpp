@@ -81,6 +81,37 @@ int holdTheCollationName(sqlite3 *db, const char **, const sqlite3_api_routines 
 }
 const auto holdTheName = reinterpret_cast<void (*)()>(&holdTheCollationName);
 
+// A write the working database refuses, after the statement `before`: how the refusal is taken
+// and what the user reads of it (the engine's own words where `exact` is false, in part).
+const struct
+{
+    const char *name, *before, *write;
+    Refusal refusal;
+    const char *says;
+    bool exact;
+} Refusals[] = {
+    {"a key held already, in another letter case", "INSERT INTO tItems (ItemKey) VALUES ('Ab')",
+     "INSERT INTO tItems (ItemKey) VALUES ('aB')", Refusal::DuplicateKey,
+     "בטבלה tItems כבר קיימת רשומה עם אותו ערך בשדה המפתח ItemKey.", true},
+    {"a name longer than its column", "",
+     "INSERT INTO tItems (ItemKey, ItemName) VALUES ('a', printf('%.101c', 'x'))", Refusal::TooLong,
+     "הטקסט ארוך מדי לשדה ItemName, שמקבל עד 100 תווים.", true},
+    {"a mark that is neither true nor false", "", "INSERT INTO tItems (ItemKey, Include) VALUES ('a', 1)",
+     Refusal::WrongKind, "השדה Include מקבל רק אמת (-1) או שקר (0).", true},
+    {"no mark at all", "", "INSERT INTO tItems (ItemKey, Include) VALUES ('a', NULL)", Refusal::WrongKind,
+     "השדה Include מקבל רק אמת (-1) או שקר (0).", true},
+    {"a text for a number", "", "INSERT INTO tItemPrice1 (ItemKey, Price) VALUES ('a', 'much')",
+     Refusal::WrongKind, "הערך אינו מתאים לשדה Price בטבלה tItemPrice1, שמקבל רק מספרים.", true},
+    {"bytes for a text", "", "INSERT INTO tExtraNote1 (ItemKey, ExtraNote) VALUES ('a', x'00ff')",
+     Refusal::WrongKind, "הערך אינו מתאים לשדה ExtraNote בטבלה tExtraNote1, שמקבל רק טקסט.", true},
+    {"an empty column of a table made elsewhere", "CREATE TABLE tOther (Code TEXT NOT NULL)",
+     "INSERT INTO tOther (Code) VALUES (NULL)", Refusal::Other,
+     "השדה Code בטבלה tOther אינו יכול להישאר ריק.", true},
+    {"a check of a table made elsewhere", "CREATE TABLE tOther (N INT CONSTRAINT Positive CHECK (N > 0))",
+     "INSERT INTO tOther (N) VALUES (0)", Refusal::Other, "CHECK constraint failed: Positive", false},
+    {"a statement that is none", "", "INSERT INTO tItems VALUE (1)", Refusal::Other, "syntax error", false},
+};
+
 } // namespace
 
 // The rules of the working database's engine that the collection and the output rely on.
@@ -227,6 +258,28 @@ private Q_SLOTS:
         QCOMPARE(writer.write(QVariantList{u"f"_s, 1.5, 1.0, {}}).refusal(), Refusal::WrongKind);
         QVERIFY(m_work->exec(u"INSERT INTO tItems (ItemKey) VALUES ('A')"_s).isDuplicateKey());
         QVERIFY(!m_work->exec(u"INSERT INTO tItems (Nonsense) VALUES ('g')"_s).isDuplicateKey());
+    }
+
+    // Each refusal of a write is told as what it is, in the words the user then reads; nothing
+    // refused is written.
+    void refusalsSayWhatWasRefused_data() { addCaseRows(Refusals); }
+    void refusalsSayWhatWasRefused()
+    {
+        const auto &c = fetchCase(Refusals);
+        if (*c.before)
+            QVERIFY(m_work->exec(QString::fromUtf8(c.before)));
+        const QString table = QString::fromUtf8(c.write).section(u' ', 2, 2);
+        const QString rows = column(u"SELECT count(*) FROM "_s + table);
+        const WriteOutcome refused = m_work->exec(QString::fromUtf8(c.write));
+        QVERIFY(!refused);
+        QCOMPARE(refused.refusal(), c.refusal);
+        QCOMPARE(refused.isDuplicateKey(), c.refusal == Refusal::DuplicateKey);
+        const QString says = QString::fromUtf8(c.says);
+        if (c.exact)
+            QCOMPARE(refused.description(), says);
+        else
+            QVERIFY2(refused.description().contains(says), qPrintable(refused.description()));
+        QCOMPARE(column(u"SELECT count(*) FROM "_s + table), rows);
     }
 
     // Up to five rows in one statement, with the effect of writing them one by one: a duplicate
