@@ -143,12 +143,14 @@ private Q_SLOTS:
 
     // The comparison orders texts as their sort keys do (ICU's own keys), also where it takes its
     // short cut for ASCII texts: short random texts of letters of either case, digits,
-    // punctuation, a control character and a Hebrew letter, so that ties are frequent.
+    // punctuation, a control character, a Hebrew letter and a middle dot (which makes a
+    // contraction of an "L" before it), so that ties are frequent.
     void comparisonsAgreeWithSortKeys()
     {
         const HebrewCollator collator;
-        const QList<QByteArray> pieces = {" ", "-", ".", "_", "~", "@", "0", "1",    "9",
-                                          "a", "A", "b", "B", "z", "Z", "'", "\x01", "\xd7\x90"};
+        const QList<QByteArray> pieces = {" ", "-", ".", "_",    "~",        "@",       "0", "1",
+                                          "4", "9", "a", "A",    "b",        "B",       "l", "L",
+                                          "z", "Z", "'", "\x01", "\xd7\x90", "\xc2\xb7"};
         std::mt19937 random(7);
         auto text = [&] {
             QByteArray made;
@@ -183,6 +185,9 @@ private Q_SLOTS:
         int order = 0;
         QVERIFY(ranks.compare("A-100", 5, "a-101", 5, &order));
         QCOMPARE(order, -1);
+        // "L" and "l" begin a contraction only with a middle dot, which no such text holds.
+        QVERIFY(ranks.compare("LM-004", 6, "lm-004", 6, &order));
+        QCOMPARE(order, 0);
         QVERIFY(!ranks.compare("A-100", 5, "\xd7\x90", 2, &order));
     }
 
