@@ -24,7 +24,15 @@ char folded(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The characters that take part in a contraction or expand to several collation elements.
+// Whether a text of the collator's sets is made of ASCII characters only.
+bool allAscii(const UChar *text, int32_t length)
+{
+    return std::all_of(text, text + length, [](UChar c) { return c < 128; });
+}
+
+// The characters that expand to several collation elements or take part in a contraction that
+// an ASCII text can hold. A contraction with another character ("L" and a middle dot, as in
+// Catalan) never forms in such a text: there its ASCII characters are weighed alone.
 std::vector<bool> irregular(const UCollator *collator)
 {
     std::vector<bool> marked(128, false);
@@ -47,11 +55,9 @@ std::vector<bool> irregular(const UCollator *collator)
             if (length == 0) { // a range of code points
                 for (UChar32 c = start; c <= end && c < 128; ++c)
                     marked[static_cast<std::size_t>(c)] = true;
-            } else { // a string: every ASCII character in it
-                for (int32_t j = 0; j < length; ++j) {
-                    if (text[j] < 128)
-                        marked[text[j]] = true;
-                }
+            } else if (allAscii(text, length)) { // a string an ASCII text can hold
+                for (int32_t j = 0; j < length; ++j)
+                    marked[text[j]] = true;
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "workdb/RowWriter.h"
 
 #include "workdb/WorkDatabase.h"
+#include "workdb/WorkSchema.h"
 
 #include <sqlite3.h>
 
@@ -32,11 +33,19 @@ int bindValue(sqlite3_stmt *statement, int position, const WorkValue &value, QBy
     return sqlite3_bind_null(statement, position);
 }
 
+// Where the table's key stands among the columns written: -1 for a table not of the working
+// database's own, or when the key is not written.
+int keyPosition(const QString &table, const QStringList &columns)
+{
+    const WorkTable *own = findWorkTable(table);
+    return own ? static_cast<int>(columns.indexOf(own->key().name)) : -1;
+}
+
 } // namespace
 
 RowWriter::RowWriter(WorkDatabase &database, const QString &table, const QStringList &columns)
     : m_handle(database.handle()), m_table(table), m_columns(columns),
-      m_columnCount(static_cast<int>(columns.size()))
+      m_columnCount(static_cast<int>(columns.size())), m_keyOrder(keyPosition(table, columns))
 {}
 
 Result<std::unique_ptr<RowWriter>> RowWriter::prepare(WorkDatabase &database, const QString &table,
@@ -124,7 +133,8 @@ WriteOutcome RowWriter::writeSkippingDuplicates(std::span<const Row> rows, std::
     Q_ASSERT(rows.size() <= MaxRowsAtOnce);
     if (rows.empty())
         return {};
-    if (rows.size() > 1 && step(statementFor(rows.size()), rows))
+    const bool inKeyOrder = m_keyOrder.follows(rows);
+    if (rows.size() > 1 && inKeyOrder && step(statementFor(rows.size()), rows))
         return {};
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const WriteOutcome written = step(statementFor(1), rows.subspan(row, 1));

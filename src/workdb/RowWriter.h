@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Status.h"
+#include "workdb/KeyOrder.h"
 #include "workdb/WorkValue.h"
 #include "workdb/WriteOutcome.h"
 
@@ -45,9 +46,14 @@ public:
 
     // Up to MaxRowsAtOnce rows, each one value per column, with the effect of writing them
     // one by one and passing over each row the table refuses as a duplicate key: the outcome
-    // is the first other refusal, `failedRow` its row, and no row after it is written. One
-    // statement writes them all (a fifth of the work per row) unless the engine refuses it;
-    // then nothing of it was written and the rows are written one by one.
+    // is the first other refusal, `failedRow` its row, and no row after it is written.
+    //
+    // Rows whose keys follow the last ones in the key's order are written by one statement (a
+    // fifth of the work per row) unless the engine refuses it; then nothing of it was written
+    // and the rows are written one by one. Rows out of that order are written one by one at
+    // once: a statement of several rows may fail half-way, so the engine first copies each
+    // page it changes aside, and rows out of order change a page each where rows in order
+    // change the same one or two. The copies cost more than the statements they save.
     static constexpr std::size_t MaxRowsAtOnce = 5;
     using Row = std::span<const WorkValue>;
     WriteOutcome writeSkippingDuplicates(std::span<const Row> rows, std::size_t *failedRow);
@@ -66,6 +72,7 @@ private:
     std::vector<WorkValue> m_converted; // a row of QVariants made ready to bind
     std::vector<QByteArray> m_encoded;  // the UTF-16 texts of the rows being written, in UTF-8
     QString m_unprepared;               // the engine's words when a statement could not be prepared
+    KeyOrder m_keyOrder;                // whether the rows come in the order of the table's key
 };
 
 } // namespace zorbin

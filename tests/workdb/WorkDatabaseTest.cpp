@@ -174,12 +174,14 @@ private Q_SLOTS:
 
     // The comparison orders texts as their sort keys do (ICU's own keys), also where it takes its
     // short cut for ASCII texts: short random texts of letters of either case, digits,
-    // punctuation, a control character and a Hebrew letter, so that ties are frequent.
+    // punctuation, a control character, a Hebrew letter and a middle dot (which makes a
+    // contraction of an "L" before it), so that ties are frequent.
     void comparisonsAgreeWithSortKeys()
     {
         const HebrewCollator collator;
-        const QList<QByteArray> pieces = {" ", "-", ".", "_", "~", "@", "0", "1",    "9",
-                                          "a", "A", "b", "B", "z", "Z", "'", "\x01", "\xd7\x90"};
+        const QList<QByteArray> pieces = {" ", "-", ".", "_",    "~",        "@",       "0", "1",
+                                          "4", "9", "a", "A",    "b",        "B",       "l", "L",
+                                          "z", "Z", "'", "\x01", "\xd7\x90", "\xc2\xb7"};
         std::mt19937 random(7);
         auto text = [&] {
             QByteArray made;
@@ -214,6 +216,9 @@ private Q_SLOTS:
         int order = 0;
         QVERIFY(ranks.compare("A-100", 5, "a-101", 5, &order));
         QCOMPARE(order, -1);
+        // "L" and "l" begin a contraction only with a middle dot, which no such text holds.
+        QVERIFY(ranks.compare("LM-004", 6, "lm-004", 6, &order));
+        QCOMPARE(order, 0);
         QVERIFY(!ranks.compare("A-100", 5, "\xd7\x90", 2, &order));
     }
 
@@ -304,6 +309,37 @@ private Q_SLOTS:
         QCOMPARE(refused.refusal(), Refusal::TooLong);
         QCOMPARE(failed, std::size_t(3));
         QCOMPARE(column(u"SELECT ItemSort || SortName FROM tItemSort"_s), u"1a 2b 3c 4d 5e 6f 7g"_s);
+        QCOMPARE(
+            write({{10, u"j"_s}, {11, u"k"_s}, {12, QString(51, u'x')}, {13, u"m"_s}}, &failed).refusal(),
+            Refusal::TooLong);
+        QCOMPARE(failed, std::size_t(2));
+        QCOMPARE(column(u"SELECT ItemSort || SortName FROM tItemSort"_s), u"1a 2b 3c 4d 5e 6f 7g 10j 11k"_s);
+    }
+
+    // Rows in the key's order (as the collation orders the keys, not as their bytes do) and out
+    // of it, encoded or not, a duplicate among them and a refusal after them: each group has the
+    // effect of writing its rows one by one, in the order given.
+    void rowsInAndOutOfKeyOrderAsIfOneByOne()
+    {
+        auto prepared = RowWriter::prepare(*m_work, u"tItems"_s, {u"ItemName"_s, u"ItemKey"_s});
+        QVERIFY(prepared);
+        RowWriter &writer = *prepared.value();
+        const auto write = [&writer](const QStringList &keys, std::size_t *failed) {
+            std::vector<std::vector<WorkValue>> values;
+            for (const QString &key : keys)
+                values.push_back({WorkValue::from(u"name"_s), WorkValue::from(key, values.size() % 2 == 0)});
+            const std::vector<RowWriter::Row> rows(values.begin(), values.end());
+            return writer.writeSkippingDuplicates(rows, failed);
+        };
+        std::size_t failed = 99;
+        QVERIFY(write({u"A-1"_s, u"a-2"_s, u"B-3"_s}, &failed));
+        QVERIFY(write({u"b-3"_s, u"C-4"_s}, &failed));
+        QVERIFY(write({u"Z-9"_s, u"D-5"_s, u"d-5"_s, u"E-6"_s}, &failed));
+        QVERIFY(write({u"F-7"_s, u"G-8"_s, u"H-"_s + QString(20, u'9'), u"I-10"_s}, &failed).refusal() ==
+                Refusal::TooLong);
+        QCOMPARE(failed, std::size_t(2));
+        QCOMPARE(column(u"SELECT ItemKey FROM tItems ORDER BY rowid"_s),
+                 u"A-1 a-2 B-3 C-4 Z-9 D-5 E-6 F-7 G-8"_s);
     }
 
     // On Windows the working database is in the folder that "Temp" names, the user's own.
