@@ -264,13 +264,12 @@ constexpr long long PagesAhead = 8;
 
 // Makes the pages on this thread and a second one, each taking the next page not taken yet,
 // whole and in memory, without a tick; this thread hands them over in their order, ticking
-// through each page's cells as it goes (see handOver()). The picture elements are all made
-// first, in the rows' order, so that both threads only read them.
+// through each page's cells as it goes (see handOver()). Each thread makes the picture
+// elements it meets first.
 Result<Finish> PagesRun::writeShared()
 {
     if (auto probe = Windows1255Writer::inMemory(m_firstPage, 0); !probe)
         return probe.status();
-    m_pictures.prepare(m_rows);
     std::atomic<long long> nextPage{1};
     WorkQueue<MadePage> fromSecond(PagesWaiting); // its pages, in the order it made them
     std::thread second([&] {

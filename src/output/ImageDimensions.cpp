@@ -81,15 +81,28 @@ ImageSizes::ImageSizes(const FileSystem &files) : m_files(files) {}
 
 ImageInfo ImageSizes::info(const QString &path)
 {
-    if (const auto known = m_known.constFind(path); known != m_known.cend())
-        return known.value();
-    ImageInfo info;
-    if (!path.isEmpty() && m_files.fileExists(path)) {
-        info = readImageInfo(m_files, path);
-        ++m_headersRead;
+    {
+        const std::lock_guard known(m_lock);
+        if (const auto found = m_known.constFind(path); found != m_known.cend())
+            return found.value();
     }
-    m_known.insert(path, info);
+    // Read outside the lock, so that two threads read two pictures at once.
+    ImageInfo info;
+    const bool exists = !path.isEmpty() && m_files.fileExists(path);
+    if (exists)
+        info = readImageInfo(m_files, path);
+    const std::lock_guard known(m_lock);
+    if (!m_known.contains(path)) {
+        m_known.insert(path, info);
+        m_headersRead += exists ? 1 : 0;
+    }
     return info;
+}
+
+int ImageSizes::headersRead() const
+{
+    const std::lock_guard known(m_lock);
+    return m_headersRead;
 }
 
 QString ImageSizes::sizeAttr(const QString &path, int maxWidth, int maxHeight)

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 
 class QIODevice;
@@ -54,9 +55,10 @@ std::optional<QSize> fittedImageSize(const ImageInfo &info, int maxWidth, int ma
 QString imageSizeAttributes(const FileSystem &files, const QString &path, int maxWidth, int maxHeight);
 QString imageSizeAttributes(const QString &path, int maxWidth, int maxHeight); // on the local file system
 
-// imageSizeAttributes for one run of a page writer: each picture file's header is read at most once,
-// however many items show it. The file system must outlive the object. Files are assumed not
-// to change during the run.
+// imageSizeAttributes for one run of a page writer: each picture file's header is read once,
+// however many items show it (twice at most, when two threads ask for it at the same moment).
+// May be called from several threads. The file system must outlive the object. Files are
+// assumed not to change during the run.
 class ImageSizes
 {
 public:
@@ -66,11 +68,12 @@ public:
     // The picture's header as read (or remembered) for this run.
     ImageInfo info(const QString &path);
 
-    // How many picture headers were read from files (each distinct existing path once).
-    int headersRead() const { return m_headersRead; }
+    // How many distinct existing picture files were read.
+    int headersRead() const;
 
 private:
     const FileSystem &m_files;
+    mutable std::mutex m_lock; // over what follows
     QHash<QString, ImageInfo> m_known;
     int m_headersRead = 0;
 };

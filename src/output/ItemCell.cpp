@@ -30,8 +30,20 @@ const QByteArray &PictureElements::of(QStringView reference)
     static const QByteArray none;
     if (reference.isEmpty() || reference == MissingMark)
         return none;
-    if (const auto known = m_elements.find(reference); known != m_elements.end())
-        return known->second;
+    {
+        const std::shared_lock reading(m_lock);
+        if (const auto known = m_elements.find(reference); known != m_elements.end())
+            return known->second;
+    }
+    // Made outside the lock, since it reads the picture's header. Two threads that meet a new
+    // reference at once make the same element, and both take the one kept first.
+    QByteArray element = make(reference);
+    const std::unique_lock writing(m_lock);
+    return m_elements.try_emplace(reference.toString(), std::move(element)).first->second;
+}
+
+QByteArray PictureElements::make(QStringView reference)
+{
     const QString name = reference.toString();
     const QString file = m_layout.filePerPage ? copiedPictureFile(m_imagesFolder, name) : name;
     QString element =
@@ -39,19 +51,7 @@ const QByteArray &PictureElements::of(QStringView reference)
     if (m_layout.pictureSizes())
         element += m_sizes.sizeAttr(file, m_layout.imageWidth, m_layout.imageHeight);
     element += QStringLiteral(">\r\n");
-    return m_elements.emplace(name, Windows1255Encoder::encoded(element)).first->second;
-}
-
-void PictureElements::prepare(const CatalogRows &rows)
-{
-    const auto line = std::find_if(m_layout.lines.cbegin(), m_layout.lines.cend(),
-                                   [](const UsedLine &used) { return used.field.isPicture(); });
-    if (line == m_layout.lines.cend())
-        return;
-    const int column = rows.column(line->field.column);
-    const std::unique_ptr<CatalogRows> reader = rows.readerAt(0);
-    while (reader && reader->next())
-        (void)of(reader->text(column));
+    return Windows1255Encoder::encoded(element);
 }
 
 ItemCell::ItemCell(const PageLayout &layout, const CatalogRows &rows, PictureElements &pictures,

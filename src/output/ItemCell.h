@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <shared_mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -20,7 +21,8 @@ struct UsedLine;
 
 // The image element of each picture reference of a run (the picture's file and fitted size), in
 // the code page of the page, with its line end: made at the first item that shows it and kept.
-// Made by one thread; once made for every row (prepare()), read by several.
+// The page threads ask for them together: each makes the ones it meets first, so that reading
+// the pictures' headers is shared out with the pages.
 //
 // `layout` and `sizes` must outlive the object.
 class PictureElements
@@ -29,22 +31,22 @@ public:
     PictureElements(const PageLayout &layout, QString imagesFolder, ImageSizes &sizes);
 
     // The element of a reference; empty for none (an item without a picture gets an empty cell
-    // rather than a broken image). Made when new.
+    // rather than a broken image). Made when new; may be called from several threads.
     const QByteArray &of(QStringView reference);
-    // Makes the element of every row's picture, in the rows' order (that of the pages), so that
-    // of() makes no more and may be called from several threads.
-    void prepare(const CatalogRows &rows);
 
 private:
+    QByteArray make(QStringView reference);
+
     const PageLayout &m_layout;
     QString m_imagesFolder;
     ImageSizes &m_sizes;
-    // Found by the reference where the rows hold it.
+    // Found by the reference where the rows hold it. An element, once in, stays where it is.
     struct ReferenceHash
     {
         using is_transparent = void;
         std::size_t operator()(QStringView text) const { return qHash(text); }
     };
+    std::shared_mutex m_lock; // over m_elements
     std::unordered_map<QString, QByteArray, ReferenceHash, std::equal_to<>> m_elements;
 };
 

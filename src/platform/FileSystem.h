@@ -33,10 +33,13 @@ public:
 // them fail. Paths are full paths in the platform's own form; failures carry a sentence that
 // names the path and what went wrong.
 //
-// Threads: a run calls it from its own thread and from one second thread at a time, never on the
-// same path from both. An implementation (and a test's fake) must therefore take
+// Threads: a run calls it from its own thread and from second threads, never writing a path that
+// another thread reads or writes at the same time. An implementation (and a test's fake) must
+// therefore take
 //  - removeFile() and openForWriting() from a second thread while the run's thread makes any
-//    call (WriteBehind writes the pages so while the next are made), and
+//    call (WriteBehind writes the pages so while the next are made),
+//  - fileExists() and openForReading() from a second thread as well, beside the two above (the
+//    pages are made on two threads, each reading the headers of the pictures it meets first), and
 //  - any call from a second thread while the run's thread makes none (the last run's output is
 //    cleaned up so while the catalog's rows are read: cleanCatalogOutput).
 // A device it returns is used by the thread that opened it.

@@ -104,6 +104,28 @@ Status makeItems(const QString &path, int count)
     return test::makeWorkDatabase(path, rows);
 }
 
+// The same items, each showing one of `pictures` ("?" for none), in turn.
+Status makeItemsWithPictures(const QString &path, int count, const QStringList &pictures)
+{
+    test::WorkRows rows;
+    for (int i = 1; i <= count; ++i) {
+        test::WorkItem item{u"K%1"_qs.arg(i, 7, 10, QLatin1Char('0')), u"פריט %1"_qs.arg(i)};
+        item.picture = pictures.at(i % pictures.size());
+        rows.items << item;
+    }
+    return test::makeWorkDatabase(path, rows);
+}
+
+// The header of a PNG picture of `width` by `height` pixels, which is all a page reads of it.
+QByteArray pngHeader(quint32 width, quint32 height)
+{
+    QByteArray header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const quint32 side : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header += char((side >> shift) & 0xff);
+    return header + QByteArray("\x08\x02\0\0\0", 5) + QByteArray(4, '\0');
+}
+
 // A stored price as a price line shows it.
 struct PriceCase
 {
@@ -386,13 +408,21 @@ private Q_SLOTS:
 
     // Pages made on two threads (from rows taken whole) are those made in turn (from rows that a
     // statement gives one by one), byte for byte, with the same progress: whole, or stopped at
-    // the first, a middle or the last progress point, each page left whole.
+    // the first, a middle or the last progress point, each page left whole. The pictures, shared
+    // by items on several pages and some missing, are sized as each thread meets them.
     void pagesOnTwoThreadsAreThoseMadeInTurn()
     {
         const QString whole = m_root.filePath(u"sixty.db"_qs),
                       inTurn = m_root.filePath(u"sixty-in-turn.db"_qs);
+        const QStringList pictures{u"a.png"_qs,       u"b.png"_qs, u"?"_qs,       u"wide.png"_qs,
+                                   u"missing.png"_qs, u"c.png"_qs, u"tall.png"_qs};
+        const std::pair<const char *, QSize> sizes[] = {{"a.png", {10, 20}},
+                                                        {"b.png", {30, 30}},
+                                                        {"wide.png", {400, 50}},
+                                                        {"c.png", {1, 1}},
+                                                        {"tall.png", {60, 900}}};
         for (const QString &db : {whole, inTurn})
-            QVERIFY(makeItems(db, 61).isOk());
+            QVERIFY(makeItemsWithPictures(db, 61, pictures).isOk());
         QVERIFY(WorkDatabase::open(inTurn).value()->exec(u"CREATE INDEX ByName ON tItems (ItemName)"_qs));
         for (const int stopAt : {0, 1, 6, 12}) { // 61 items on 16 pages of 4 cells: 12 progress points
             QMap<QString, QByteArray> files[2];
@@ -400,6 +430,12 @@ private Q_SLOTS:
             for (const int side : {0, 1}) {
                 test::OutputContext output;
                 prepare(output, true);
+                output.settings.lines[2].field = PictureField;
+                output.settings.pictureWidth = 100;
+                output.settings.pictureHeight = 80;
+                for (const auto &[name, size] : sizes)
+                    test::writeFile(out(u"images/"_qs + QLatin1String(name)),
+                                    pngHeader(quint32(size.width()), quint32(size.height())));
                 output.user.onYield = [&] { output.state.stopRequested = output.user.yields == stopAt; };
                 const auto first = pages(output, side == 0 ? whole : inTurn);
                 QVERIFY(first.isOk() && (first->finish == Finish::Stopped) == (stopAt > 0));
@@ -410,6 +446,14 @@ private Q_SLOTS:
             }
             QCOMPARE(files[0].size(), stopAt == 0 ? 16 : (stopAt * 5 + 3) / 4);
             QCOMPARE(files[0], files[1]);
+            if (stopAt > 0)
+                continue;
+            QByteArray shown;
+            for (const QByteArray &page : std::as_const(files[0]))
+                shown += page;
+            for (const char *element : {"a.png' border=0 width=10 height=20>", "missing.png' border=0>",
+                                        "wide.png' border=0 width=100 height=12>"})
+                QVERIFY2(shown.contains(element), element);
             QCOMPARE(widths[0], widths[1]);
         }
     }
