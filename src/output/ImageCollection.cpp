@@ -9,22 +9,29 @@
 #include "output/images/PictureCopier.h"
 #include "platform/FileSystem.h"
 
-#include <QHash>
 #include <QStringList>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace zorbin {
 namespace {
 
-// The place of `text` among the texts of `places`, given the next place when it is new.
-int placeOf(QHash<QString, int> &places, const QString &text)
+// Texts found by a view of them, so that a row's text is looked up without a copy.
+struct TextHash
 {
-    const auto known = places.constFind(text);
-    if (known != places.cend())
-        return known.value();
+    using is_transparent = void;
+    std::size_t operator()(QStringView text) const { return qHash(text); }
+};
+using TextPlaces = std::unordered_map<QString, int, TextHash, std::equal_to<>>;
+
+// The place of `text` among the texts of `places`, given the next place when it is new.
+int placeOf(TextPlaces &places, QStringView text)
+{
+    if (const auto known = places.find(text); known != places.end())
+        return known->second;
     const auto place = static_cast<int>(places.size());
-    places.insert(text, place);
+    places.emplace(text.toString(), place);
     return place;
 }
 
@@ -47,17 +54,15 @@ Result<References> pictureReferences(const CatalogSettings &settings, const QStr
     const int column = rows.value()->column(QStringLiteral("ItemPic"));
     if (column < 0)
         return references;
-    QHash<QString, int> places;
-    QString previous;
+    TextPlaces places;
     int place = -1;
     while (rows.value()->next()) {
         const QStringView reference =
             rows.value()->isNull(column) ? QStringView() : rows.value()->text(column);
-        if (place < 0 || reference != previous) {
-            previous = reference.toString();
-            place = placeOf(places, previous);
+        if (place < 0 || reference != references.distinct.at(place)) {
+            place = placeOf(places, reference);
             if (place == references.distinct.size())
-                references.distinct << previous;
+                references.distinct << reference.toString();
         }
         references.ofItems.push_back(place);
     }
@@ -79,7 +84,7 @@ std::vector<Copy> copiesOf(const FileSystem &files, const QString &imagesFolder,
                            const QStringList &references)
 {
     std::vector<Copy> copies;
-    QHash<QString, int> targets;
+    TextPlaces targets;
     for (const QString &reference : references) {
         Copy copy;
         // References are looked up literally: "?" marks an item without a picture, and no
