@@ -95,17 +95,9 @@ QMap<QString, QByteArray> filesOf(const QString &folder, const QString &root = {
     return files;
 }
 
-// A working database with `count` items, keys "K0000001" onwards, all in the catalog.
-Status makeItems(const QString &path, int count)
-{
-    test::WorkRows rows;
-    for (int i = 1; i <= count; ++i)
-        rows.items << test::WorkItem{u"K%1"_qs.arg(i, 7, 10, QLatin1Char('0')), u"פריט %1"_qs.arg(i)};
-    return test::makeWorkDatabase(path, rows);
-}
-
-// The same items, each showing one of `pictures` ("?" for none), in turn.
-Status makeItemsWithPictures(const QString &path, int count, const QStringList &pictures)
+// A working database with `count` items, keys "K0000001" onwards, all in the catalog, each
+// showing one of `pictures` in turn ("?" for none).
+Status makeItems(const QString &path, int count, const QStringList &pictures = {u"?"_qs})
 {
     test::WorkRows rows;
     for (int i = 1; i <= count; ++i) {
@@ -422,7 +414,7 @@ private Q_SLOTS:
                                                         {"c.png", {1, 1}},
                                                         {"tall.png", {60, 900}}};
         for (const QString &db : {whole, inTurn})
-            QVERIFY(makeItemsWithPictures(db, 61, pictures).isOk());
+            QVERIFY(makeItems(db, 61, pictures).isOk());
         QVERIFY(WorkDatabase::open(inTurn).value()->exec(u"CREATE INDEX ByName ON tItems (ItemName)"_qs));
         for (const int stopAt : {0, 1, 6, 12}) { // 61 items on 16 pages of 4 cells: 12 progress points
             QMap<QString, QByteArray> files[2];

@@ -317,17 +317,21 @@ private Q_SLOTS:
     }
 
     // Rows in the key's order (as the collation orders the keys, not as their bytes do) and out
-    // of it, encoded or not, a duplicate among them and a refusal after them: each group has the
-    // effect of writing its rows one by one, in the order given.
+    // of it, encoded or not, a duplicate among them, numbers among the texts (as a database file
+    // may hold its keys) and a refusal after them: each group has the effect of writing its rows
+    // one by one, in the order given.
     void rowsInAndOutOfKeyOrderAsIfOneByOne()
     {
         auto prepared = RowWriter::prepare(*m_work, u"tItems"_s, {u"ItemName"_s, u"ItemKey"_s});
         QVERIFY(prepared);
         RowWriter &writer = *prepared.value();
-        const auto write = [&writer](const QStringList &keys, std::size_t *failed) {
+        const auto write = [&writer](const QVariantList &keys, std::size_t *failed) {
             std::vector<std::vector<WorkValue>> values;
-            for (const QString &key : keys)
-                values.push_back({WorkValue::from(u"name"_s), WorkValue::from(key, values.size() % 2 == 0)});
+            for (const QVariant &key : keys)
+                values.push_back(
+                    {WorkValue::from(u"name"_s), key.typeId() == QMetaType::QString
+                                                     ? WorkValue::from(key.toString(), values.size() % 2 == 0)
+                                                     : WorkValue::from(key)});
             const std::vector<RowWriter::Row> rows(values.begin(), values.end());
             return writer.writeSkippingDuplicates(rows, failed);
         };
@@ -335,11 +339,12 @@ private Q_SLOTS:
         QVERIFY(write({u"A-1"_s, u"a-2"_s, u"B-3"_s}, &failed));
         QVERIFY(write({u"b-3"_s, u"C-4"_s}, &failed));
         QVERIFY(write({u"Z-9"_s, u"D-5"_s, u"d-5"_s, u"E-6"_s}, &failed));
+        QVERIFY(write({u"J-1"_s, 7, u"K-1"_s, 2.5, 3}, &failed));
         QVERIFY(write({u"F-7"_s, u"G-8"_s, u"H-"_s + QString(20, u'9'), u"I-10"_s}, &failed).refusal() ==
                 Refusal::TooLong);
         QCOMPARE(failed, std::size_t(2));
         QCOMPARE(column(u"SELECT ItemKey FROM tItems ORDER BY rowid"_s),
-                 u"A-1 a-2 B-3 C-4 Z-9 D-5 E-6 F-7 G-8"_s);
+                 u"A-1 a-2 B-3 C-4 Z-9 D-5 E-6 J-1 7 K-1 2.5 3 F-7 G-8"_s);
     }
 
     // On Windows the working database is in the folder that "Temp" names, the user's own.
