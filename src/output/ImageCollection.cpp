@@ -6,6 +6,7 @@
 #include "output/CatalogRows.h"
 #include "output/FileNaming.h"
 #include "output/PictureReference.h"
+#include "output/images/CopiesAhead.h"
 #include "output/images/PictureCopier.h"
 #include "platform/FileSystem.h"
 
@@ -102,6 +103,58 @@ std::vector<Copy> copiesOf(const FileSystem &files, const QString &imagesFolder,
     return copies;
 }
 
+// The copies the items make in catalog order, each with the item that makes it: a target is
+// copied again only when its last copy was of another reference (items share pictures, and two
+// references may share a name). A copy may be made ahead on a second thread when no other copy
+// of the run goes to its name, so that the two threads never write one file.
+struct ItemCopies
+{
+    std::vector<images::CopiesAhead::Copy> copies;
+    std::vector<std::size_t> itemOf;
+};
+
+ItemCopies itemCopies(const References &references, const std::vector<Copy> &copies)
+{
+    ItemCopies planned;
+    std::vector<int> lastCopied(copies.size(), -1); // per target: the reference copied there last
+    std::vector<int> copiesTo(copies.size(), 0);    // per target: how many copies go there
+    std::vector<int> targetOf;
+    for (std::size_t item = 0; item < references.ofItems.size(); ++item) {
+        const int place = references.ofItems[item];
+        const Copy &copy = copies[static_cast<std::size_t>(place)];
+        if (!copy.source)
+            continue;
+        int &last = lastCopied[static_cast<std::size_t>(copy.targetPlace)];
+        if (last == place)
+            continue;
+        last = place;
+        planned.copies.push_back({*copy.source, copy.target});
+        planned.itemOf.push_back(item);
+        targetOf.push_back(copy.targetPlace);
+        ++copiesTo[static_cast<std::size_t>(copy.targetPlace)];
+    }
+    // Every other copy, so that this thread makes the rest meanwhile.
+    for (std::size_t i = 0; i < planned.copies.size(); i += 2)
+        planned.copies[i].ahead = copiesTo[static_cast<std::size_t>(targetOf[i])] == 1;
+    return planned;
+}
+
+// The next copy, as the second thread made it, or made now when it was left to this thread.
+Status takeCopy(images::CopiesAhead &ahead, images::PictureCopier &copier)
+{
+    const images::CopiesAhead::Copy &copy = ahead.next();
+    const auto [made, status] = ahead.take();
+    switch (made) {
+    case images::CopiesAhead::Made::Copied:
+        return copier.keep(copy.source, copy.target);
+    case images::CopiesAhead::Made::Failed:
+        return status;
+    case images::CopiesAhead::Made::Left:
+        break;
+    }
+    return copier.copy(copy.source, copy.target);
+}
+
 } // namespace
 
 Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder, const QString &dbFile,
@@ -120,25 +173,28 @@ Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder, co
     const Result<References> references = pictureReferences(context.settings, dbFile, kept);
     if (!references)
         return references.status();
-    const std::vector<Copy> copies = copiesOf(context.files, imagesFolder, references->distinct);
-    // Each item is copied in turn, but the copier passes over a target whose last copy was of the
-    // same source: so do the items here, without asking it (items share pictures).
-    std::vector<int> lastCopied(copies.size(), -1); // per target: the reference copied there last
+    const ItemCopies planned =
+        itemCopies(references.value(), copiesOf(context.files, imagesFolder, references->distinct));
+    // The items are taken in turn, their copies made ahead on a second thread where it may.
+    images::CopiesAhead ahead(context.files, planned.copies);
     const auto total = static_cast<std::int64_t>(references->ofItems.size());
-    std::int64_t done = 0;
-    for (const int place : references->ofItems) {
-        ++done;
-        if (const Copy &copy = copies[static_cast<std::size_t>(place)]; copy.source) {
-            int &last = lastCopied[static_cast<std::size_t>(copy.targetPlace)];
-            if (last != place) {
-                if (const Status copied = copier.copy(*copy.source, copy.target); !copied)
-                    return copied;
-                last = place;
+    std::size_t next = 0; // the next copy
+    for (std::size_t item = 0; item < references->ofItems.size(); ++item) {
+        if (next < planned.itemOf.size() && planned.itemOf[next] == item) {
+            ++next;
+            if (const Status copied = takeCopy(ahead, copier); !copied) {
+                (void)ahead.finish(); // the failed copy is what the user hears of
+                return copied;
             }
         }
-        if (progress.tick(done, total))
+        if (progress.tick(static_cast<std::int64_t>(item) + 1, total)) {
+            if (const Status removed = ahead.finish(); !removed)
+                return removed;
             return Finish::Stopped;
+        }
     }
+    if (const Status removed = ahead.finish(); !removed)
+        return removed;
     progress.reset();
     return Finish::Done;
 }

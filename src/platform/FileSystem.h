@@ -39,7 +39,9 @@ public:
 //  - removeFile() and openForWriting() from a second thread while the run's thread makes any
 //    call (WriteBehind writes the pages so while the next are made),
 //  - fileExists() and openForReading() from a second thread as well, beside the two above (the
-//    pages are made on two threads, each reading the headers of the pictures it meets first), and
+//    pages are made on two threads, each reading the headers of the pictures it meets first),
+//  - fileExists() and copyFile() from a second thread while the run's thread copies, records and
+//    removes other files (the pictures are copied on two threads: CopiesAhead), and
 //  - any call from a second thread while the run's thread makes none (the last run's output is
 //    cleaned up so while the catalog's rows are read: cleanCatalogOutput).
 // A device it returns is used by the thread that opened it.

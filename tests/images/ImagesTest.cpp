@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <mutex>
 
 using namespace zorbin;
 using namespace zorbin::test;
@@ -54,7 +55,7 @@ QByteArray jpegWithFrame(uchar frameMarker, const QList<QPair<uchar, int>> &befo
 }
 
 // The real file system, failing the paths of `inner.failingPaths` and naming the copies it
-// makes, in order.
+// makes.
 class CountingFileSystem final : public ForwardingFileSystem
 {
 public:
@@ -62,12 +63,18 @@ public:
 
     Status copyFile(const QString &from, const QString &to) override
     {
-        copies << QFileInfo(to).fileName();
+        {
+            const std::lock_guard counting(m_counting); // copies are made on two threads
+            copies << QFileInfo(to).fileName();
+        }
         return ForwardingFileSystem::copyFile(from, to);
     }
 
     QStringList copies;
     FaultyFileSystem inner;
+
+private:
+    std::mutex m_counting;
 };
 
 // A catalog run's surroundings: a pictures folder, an empty images folder and a working
@@ -297,8 +304,8 @@ private Q_SLOTS:
         QCOMPARE(sizes.headersRead(), 5);
     }
 
-    // The logo, then each picture once, in catalog order; references are looked up literally,
-    // and those that name no file are no fault.
+    // The logo, then each picture once, recorded in catalog order; references are looked up
+    // literally, and those that name no file are no fault.
     void copiesTheCatalogsPictures()
     {
         Catalog catalog;
@@ -320,8 +327,11 @@ private Q_SLOTS:
         QDir::setCurrent(previous);
         QVERIFY2(status.isOk(), qPrintable(status.description()));
         // "P02.JPG" is found as "p02.jpg" and copied under the name the pages give it.
+        // Each once (two threads make them), recorded in catalog order.
         const QStringList copied{u"logo.png"_qs, u"P02.JPG"_qs, u"p01.jpg"_qs, u"p04.jpg"_qs};
-        QCOMPARE(catalog.files.copies, copied);
+        QStringList made = catalog.files.copies;
+        made.sort(Qt::CaseInsensitive);
+        QCOMPARE(made, (QStringList{u"logo.png"_qs, u"p01.jpg"_qs, u"P02.JPG"_qs, u"p04.jpg"_qs}));
         QCOMPARE(catalog.recorded(), copied);
         QCOMPARE(readFile(catalog.images() + u"/p04.jpg"_qs), large);
         QCOMPARE(readFile(catalog.images() + u"/P02.JPG"_qs), QByteArray("p02.jpg"));
@@ -331,22 +341,26 @@ private Q_SLOTS:
     }
 
     // A stop at the fifth item and a failed copy of the fourth keep the copies made before,
-    // recorded; a stop leaves the bar where it found it, and a missing logo is no fault.
+    // recorded, and no other (whether the copies after them failed or were made ahead); a stop
+    // leaves the bar where it found it, and a missing logo is no fault.
     void copiesMadeSoFarStay_data()
     {
         QTest::addColumn<bool>("stop");
-        QTest::newRow("stop") << true;
-        QTest::newRow("a failed copy") << false;
+        QTest::addColumn<QString>("failing");
+        QTest::newRow("stop") << true << u"p06.jpg"_qs;
+        QTest::newRow("stop, the copies after it made") << true << QString();
+        QTest::newRow("a failed copy") << false << u"p04.jpg"_qs;
     }
     void copiesMadeSoFarStay()
     {
         QFETCH(bool, stop);
+        QFETCH(QString, failing);
         Catalog catalog;
         catalog.makeItems(catalog.pictures(12));
         catalog.output.settings.logo = catalog.picture(u"no-logo.png"_qs);
         catalog.output.user.onYield = [&] { catalog.output.state.stopRequested = stop; };
-        catalog.files.inner.failingPaths
-            << native(catalog.images() + (stop ? u"/p06.jpg"_qs : u"/p04.jpg"_qs));
+        if (!failing.isEmpty())
+            catalog.files.inner.failingPaths << native(catalog.images() + u'/' + failing);
         const auto copies = copyPictures(catalog.output.context, catalog.images(), catalog.database());
         QVERIFY(stop ? copies && copies.value() == Finish::Stopped
                      : copies.status().description().contains(u"p04"_qs));

@@ -24,6 +24,12 @@ public:
 
     // Copies the file `source` (an existing file) to `target` in the images folder.
     Status copy(const QString &source, const QString &target);
+    // Takes a copy of `source` that was made to `target` elsewhere (ahead, on a second thread)
+    // as if this copier had just made it.
+    Status keep(const QString &source, const QString &target);
+    // Whether `source` is `target` itself: a picture that already lives in the images folder under
+    // its own name, which is not copied.
+    static bool isItself(const QString &source, const QString &target);
 
     // How many files were copied (for the benchmark and tests).
     int copies() const { return m_copies; }
