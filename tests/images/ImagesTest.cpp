@@ -341,22 +341,31 @@ private Q_SLOTS:
     }
 
     // A stop at the fifth item and a failed copy of the fourth keep the copies made before,
-    // recorded, and no other (whether the copies after them failed or were made ahead); a stop
-    // leaves the bar where it found it, and a missing logo is no fault.
+    // recorded, and no other (whether the copies after them failed or were made ahead, and when
+    // items share pictures); a stop leaves the bar where it found it, and a missing logo is no
+    // fault.
     void copiesMadeSoFarStay_data()
     {
         QTest::addColumn<bool>("stop");
         QTest::addColumn<QString>("failing");
-        QTest::newRow("stop") << true << u"p06.jpg"_qs;
-        QTest::newRow("stop, the copies after it made") << true << QString();
-        QTest::newRow("a failed copy") << false << u"p04.jpg"_qs;
+        QTest::addColumn<int>("showings"); // items that show each picture, one after the other
+        QTest::addColumn<int>("kept");
+        QTest::newRow("stop") << true << u"p06.jpg"_qs << 1 << 5;
+        QTest::newRow("stop, the copies after it made") << true << QString() << 1 << 5;
+        QTest::newRow("stop, two items a picture") << true << QString() << 2 << 3;
+        QTest::newRow("a failed copy") << false << u"p04.jpg"_qs << 1 << 3;
     }
     void copiesMadeSoFarStay()
     {
         QFETCH(bool, stop);
         QFETCH(QString, failing);
+        QFETCH(int, showings);
+        QFETCH(int, kept);
         Catalog catalog;
-        catalog.makeItems(catalog.pictures(12));
+        QStringList shown;
+        for (const QString &picture : catalog.pictures(12 / showings))
+            shown << QStringList(showings, picture);
+        catalog.makeItems(shown);
         catalog.output.settings.logo = catalog.picture(u"no-logo.png"_qs);
         catalog.output.user.onYield = [&] { catalog.output.state.stopRequested = stop; };
         if (!failing.isEmpty())
@@ -365,7 +374,7 @@ private Q_SLOTS:
         QVERIFY(stop ? copies && copies.value() == Finish::Stopped
                      : copies.status().description().contains(u"p04"_qs));
         const QStringList copied{u"p01.jpg"_qs, u"p02.jpg"_qs, u"p03.jpg"_qs, u"p04.jpg"_qs, u"p05.jpg"_qs};
-        QCOMPARE(catalog.imageFiles(), copied.first(stop ? 5 : 3));
+        QCOMPARE(catalog.imageFiles(), copied.first(kept));
         QCOMPARE(catalog.recorded(), catalog.imageFiles());
         QCOMPARE(catalog.output.user.widths, (stop ? QList<int>{0, 417} : QList<int>{0}));
     }
