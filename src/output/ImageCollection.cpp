@@ -173,10 +173,10 @@ Result<Finish> copyPictures(RunContext &context, const QString &imagesFolder, co
     const Result<References> references = pictureReferences(context.settings, dbFile, kept);
     if (!references)
         return references.status();
-    const ItemCopies planned =
+    ItemCopies planned =
         itemCopies(references.value(), copiesOf(context.files, imagesFolder, references->distinct));
     // The items are taken in turn, their copies made ahead on a second thread where it may.
-    images::CopiesAhead ahead(context.files, planned.copies);
+    images::CopiesAhead ahead(context.files, std::move(planned.copies));
     const auto total = static_cast<std::int64_t>(references->ofItems.size());
     std::size_t next = 0; // the next copy
     for (std::size_t item = 0; item < references->ofItems.size(); ++item) {

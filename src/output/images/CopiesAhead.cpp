@@ -19,6 +19,11 @@ CopiesAhead::CopiesAhead(FileSystem &files, std::vector<Copy> copies)
 
 CopiesAhead::~CopiesAhead()
 {
+    stop();
+}
+
+void CopiesAhead::stop()
+{
     m_outcomes.cancel();
     if (m_thread.joinable())
         m_thread.join();
@@ -53,9 +58,7 @@ CopiesAhead::Outcome CopiesAhead::take()
 
 Status CopiesAhead::finish()
 {
-    m_outcomes.cancel();
-    if (m_thread.joinable())
-        m_thread.join();
+    stop();
     Status removed = Status::ok();
     for (const std::size_t i : m_made) {
         if (i < m_taken)

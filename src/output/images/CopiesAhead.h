@@ -51,6 +51,7 @@ public:
 
 private:
     void makeAhead();
+    void stop(); // the second thread, at its next copy
 
     FileSystem &m_files;
     const std::vector<Copy> m_copies;
