@@ -204,11 +204,8 @@ private:
         m_snapshot->m_rows = m_rowids.size();
         if (!m_byName)
             return;
-        std::vector<quint32> order(m_rowids.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = static_cast<quint32>(i);
         m_names.finish(m_collator);
-        m_names.sort(order, m_descending);
+        const std::vector<quint32> order = m_names.sorted(m_descending);
         permute(m_snapshot->m_values, order, m_snapshot->m_width);
     }
 

@@ -5,6 +5,20 @@
 #include <algorithm>
 
 namespace zorbin {
+namespace {
+
+// A key's first eight bytes as a number that orders as the bytes do; a shorter key is filled
+// with zero bytes, which no key holds but at its end, so a key ordered first by the numbers is
+// ordered first by its bytes too, and equal numbers leave the order to the whole keys.
+std::uint64_t prefixOf(QByteArrayView key)
+{
+    std::uint64_t prefix = 0;
+    for (qsizetype i = 0; i < 8; ++i)
+        prefix = prefix << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    return prefix;
+}
+
+} // namespace
 
 NameKeys::~NameKeys()
 {
@@ -19,6 +33,7 @@ NameKeys::Chunk &NameKeys::current()
     if (m_chunks.empty() || m_chunks.back()->named.size() == ChunkRows) {
         handOver();
         m_chunks.push_back(std::make_unique<Chunk>());
+        m_chunks.back()->firstRow = m_rows;
         m_chunks.back()->named.reserve(ChunkRows);
         m_chunks.back()->nameStarts.reserve(ChunkRows + 1);
     }
@@ -31,6 +46,7 @@ void NameKeys::add(QByteArrayView name)
     chunk.names.append(name);
     chunk.nameStarts.push_back(chunk.names.size());
     chunk.named.push_back(true);
+    ++m_rows;
 }
 
 void NameKeys::addNone()
@@ -38,6 +54,7 @@ void NameKeys::addNone()
     Chunk &chunk = current();
     chunk.nameStarts.push_back(chunk.names.size());
     chunk.named.push_back(false);
+    ++m_rows;
 }
 
 void NameKeys::handOver()
@@ -73,8 +90,8 @@ void NameKeys::finish(const HebrewCollator &collator)
     }
 }
 
-// Makes the keys of the chunks that neither thread has taken yet, waiting for more until the
-// last is handed over.
+// Makes the keys of the chunks that neither thread has taken yet, and sorts each chunk's rows by
+// them, waiting for more until the last is handed over.
 void NameKeys::work(WorkQueue<Chunk *> &waiting, const HebrewCollator &collator)
 {
     while (const std::optional<Chunk *> taken = waiting.take()) {
@@ -88,23 +105,103 @@ void NameKeys::work(WorkQueue<Chunk *> &waiting, const HebrewCollator &collator)
                     chunk.keys);
             chunk.keyStarts.push_back(chunk.keys.size());
         }
+        sortChunk(chunk);
     }
 }
 
-void NameKeys::sort(std::vector<std::uint32_t> &rows, bool descending) const
+// Null below every name; names by their keys, byte by byte, a key that is the start of another
+// first. Rows of equal names are neither before the other.
+template <typename KeyOf> bool NameKeys::before(const Ranked &a, const Ranked &b, const KeyOf &keyOf)
 {
-    // Byte by byte, a key that is the start of another first; Null below every name.
-    auto lower = [this](std::uint32_t a, std::uint32_t b) {
-        const QByteArrayView keyA = m_keys[a], keyB = m_keys[b];
-        if (keyA.isNull() || keyB.isNull())
-            return keyA.isNull() && !keyB.isNull();
-        return keyA < keyB;
+    if (!a.named || !b.named)
+        return !a.named && b.named;
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix;
+    return keyOf(a.row) < keyOf(b.row);
+}
+
+void NameKeys::sortChunk(Chunk &chunk)
+{
+    const QByteArrayView keys(chunk.keys);
+    const auto keyOf = [&](std::uint32_t row) {
+        const std::size_t at = row - chunk.firstRow;
+        return keys.sliced(chunk.keyStarts[at], chunk.keyStarts[at + 1] - chunk.keyStarts[at]);
     };
-    if (descending)
-        std::stable_sort(rows.begin(), rows.end(),
-                         [&](std::uint32_t a, std::uint32_t b) { return lower(b, a); });
-    else
-        std::stable_sort(rows.begin(), rows.end(), lower);
+    chunk.sorted.reserve(chunk.named.size());
+    for (std::size_t at = 0; at < chunk.named.size(); ++at) {
+        const auto row = chunk.firstRow + static_cast<std::uint32_t>(at);
+        chunk.sorted.push_back({chunk.named[at] ? prefixOf(keyOf(row)) : 0, row, chunk.named[at]});
+    }
+    std::stable_sort(chunk.sorted.begin(), chunk.sorted.end(),
+                     [&](const Ranked &a, const Ranked &b) { return before(a, b, keyOf); });
+}
+
+// Merges the sorted runs of `rows` (each from its start to the next's, the last to the end)
+// into one, rows of equal names in the order of their runs: the first half of the runs on a
+// thread of its own, the second on this one, then the two halves.
+void NameKeys::merge(std::vector<Ranked> &rows, std::vector<std::size_t> runStarts) const
+{
+    const auto keyOf = [this](std::uint32_t row) { return m_keys[row]; };
+    const auto lower = [&](const Ranked &a, const Ranked &b) { return before(a, b, keyOf); };
+    runStarts.push_back(rows.size());
+    // Merges the runs from runStarts[first] to runStarts[last], two by two until one is left.
+    const auto mergeRuns = [&](std::size_t first, std::size_t last) {
+        std::vector<std::size_t> starts(runStarts.begin() + static_cast<std::ptrdiff_t>(first),
+                                        runStarts.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+        const auto begin = rows.begin();
+        while (starts.size() > 2) {
+            std::vector<std::size_t> merged{starts.front()};
+            for (std::size_t i = 0; i + 1 < starts.size(); i += 2) {
+                const std::size_t end = i + 2 < starts.size() ? starts[i + 2] : starts[i + 1];
+                std::inplace_merge(begin + static_cast<std::ptrdiff_t>(starts[i]),
+                                   begin + static_cast<std::ptrdiff_t>(starts[i + 1]),
+                                   begin + static_cast<std::ptrdiff_t>(end), lower);
+                merged.push_back(end);
+            }
+            starts = std::move(merged);
+        }
+    };
+    const std::size_t runs = runStarts.size() - 1;
+    if (runs < 2)
+        return;
+    const std::size_t half = runs / 2;
+    std::thread firstHalf([&] { mergeRuns(0, half); });
+    mergeRuns(half, runs);
+    firstHalf.join();
+    const auto begin = rows.begin();
+    std::inplace_merge(begin, begin + static_cast<std::ptrdiff_t>(runStarts[half]), rows.end(), lower);
+}
+
+std::vector<std::uint32_t> NameKeys::sorted(bool descending) const
+{
+    std::vector<Ranked> rows;
+    rows.reserve(m_keys.size());
+    std::vector<std::size_t> runStarts;
+    for (const std::unique_ptr<Chunk> &chunk : m_chunks) {
+        runStarts.push_back(rows.size());
+        rows.insert(rows.end(), chunk->sorted.begin(), chunk->sorted.end());
+    }
+    merge(rows, std::move(runStarts));
+    std::vector<std::uint32_t> order;
+    order.reserve(rows.size());
+    for (const Ranked &row : rows)
+        order.push_back(row.row);
+    if (!descending)
+        return order;
+    // Descending: the ascending order backwards, each run of equal names turned back into the
+    // order added.
+    std::reverse(order.begin(), order.end());
+    const auto keyOf = [this](std::uint32_t row) { return m_keys[row]; };
+    std::reverse(rows.begin(), rows.end());
+    for (std::size_t start = 0; start < rows.size();) {
+        std::size_t end = start + 1;
+        while (end < rows.size() && !before(rows[end], rows[start], keyOf))
+            ++end;
+        std::reverse(order.begin() + static_cast<std::ptrdiff_t>(start),
+                     order.begin() + static_cast<std::ptrdiff_t>(end));
+        start = end;
+    }
+    return order;
 }
 
 } // namespace zorbin

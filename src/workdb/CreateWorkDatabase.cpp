@@ -4,6 +4,8 @@
 #include "workdb/WorkDatabasePath.h"
 #include "workdb/WorkSchema.h"
 
+#include <sqlite3.h>
+
 namespace zorbin {
 namespace {
 
@@ -28,6 +30,11 @@ Status createWorkDatabaseAt(FileSystem &files, const QString &path)
     Result<std::unique_ptr<WorkDatabase>> work = WorkDatabase::connect(path);
     if (!work)
         return work.status();
+    // Pages four times the engine's usual size: the keys of the items, their prices and notes
+    // come in no order, and each goes somewhere inside its index; larger pages make a shorter
+    // path down to that place and fewer splits on the way. Set before the first table, while
+    // the file is still empty.
+    sqlite3_exec(work.value()->handle(), "PRAGMA page_size = 16384", nullptr, nullptr, nullptr);
     if (Status begun = work.value()->begin(); !begun)
         return begun;
     for (const WorkTable &table : workTables()) {

@@ -11,7 +11,11 @@ namespace zorbin {
 namespace {
 
 constexpr std::size_t RowsPerBatch = 256;
-constexpr std::size_t BatchesAhead = 16;
+// The reading thread is faster than the writing one and gets this far ahead: when it has read
+// a step's last row it counts the next step's rows before it reads them, and the rows it read
+// ahead keep the writing thread busy meanwhile (a join of the items and a price list takes as
+// long to count as 16,000 rows take to write). A few megabytes.
+constexpr std::size_t BatchesAhead = 64;
 
 QString describeReadError(const QString &engineText)
 {

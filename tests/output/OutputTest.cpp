@@ -536,12 +536,12 @@ private Q_SLOTS:
     // Names sorted by their keys as the collation orders them, ties and rows without a name
     // (first) in the order added, for as many rows as fill the flags' storage exactly and across
     // the blocks in which the two threads make keys; without the second thread, and with it
-    // started before the names are added or after.
+    // started before the names are added or after; blocks enough to be merged on two threads.
     void nameKeysSortAsTheCollationDoes()
     {
         const HebrewCollator collator;
         const QList<QByteArray> names = {"ב", "a", "B", "b", "", "א", "a-", "ך"};
-        for (const std::size_t count : {0, 1, 64, 2048, 2049, 4100}) {
+        for (const std::size_t count : {0, 1, 64, 2048, 2049, 4100, 12300}) {
             for (const int second : {0, 1, 2}) { // none, started first, started last
                 NameKeys keys;
                 if (second == 1)
@@ -558,8 +558,7 @@ private Q_SLOTS:
                     keys.start();
                 keys.finish(collator);
                 for (const bool descending : {false, true}) {
-                    std::vector<std::uint32_t> sorted = rows;
-                    keys.sort(sorted, descending);
+                    const std::vector<std::uint32_t> sorted = keys.sorted(descending);
                     std::vector<std::uint32_t> expected = rows;
                     std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
                         const auto order = [&](std::uint32_t x, std::uint32_t y) {
