@@ -4,6 +4,7 @@
 
 #include <QFileDevice>
 #include <cerrno>
+#include <cstring>
 
 namespace zorbin {
 namespace {
@@ -24,7 +25,13 @@ BlockFile::BlockFile(QString path, qsizetype expected) : m_device(nullptr), m_pa
 
 void BlockFile::append(QByteArrayView bytes)
 {
-    m_bytes.append(bytes.data(), bytes.size());
+    // Pages are made of many short pieces: each is copied into the room made for it, which
+    // costs a fraction of QByteArray::append()'s general insertion.
+    if (bytes.isEmpty())
+        return;
+    const qsizetype size = m_bytes.size();
+    m_bytes.resize(size + bytes.size());
+    std::memcpy(m_bytes.data() + size, bytes.data(), static_cast<std::size_t>(bytes.size()));
     flushIfFull();
 }
 
