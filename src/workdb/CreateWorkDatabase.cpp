@@ -30,11 +30,12 @@ Status createWorkDatabaseAt(FileSystem &files, const QString &path)
     Result<std::unique_ptr<WorkDatabase>> work = WorkDatabase::connect(path);
     if (!work)
         return work.status();
-    // Pages four times the engine's usual size: the keys of the items, their prices and notes
-    // come in no order, and each goes somewhere inside its index; larger pages make a shorter
-    // path down to that place and fewer splits on the way. Set before the first table, while
-    // the file is still empty.
-    sqlite3_exec(work.value()->handle(), "PRAGMA page_size = 16384", nullptr, nullptr, nullptr);
+    // Pages twice the engine's usual size: keys that come in no order (a shop's departments
+    // one after the other) go somewhere inside their index each, and larger pages make a
+    // shorter path down to that place and fewer splits on the way. Not larger: rows that come
+    // in the key's order are written several to a statement, and the engine copies each page
+    // such a statement changes aside first. Set before the first table, while the file is empty.
+    sqlite3_exec(work.value()->handle(), "PRAGMA page_size = 8192", nullptr, nullptr, nullptr);
     if (Status begun = work.value()->begin(); !begun)
         return begun;
     for (const WorkTable &table : workTables()) {
