@@ -1,5 +1,6 @@
 #include "output/NameKeys.h"
 
+#include "common/ByteAppend.h"
 #include "workdb/HebrewCollation.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ NameKeys::Chunk &NameKeys::current()
 void NameKeys::add(QByteArrayView name)
 {
     Chunk &chunk = current();
-    chunk.names.append(name);
+    appendBytes(chunk.names, name);
     chunk.nameStarts.push_back(chunk.names.size());
     chunk.named.push_back(true);
     ++m_rows;

@@ -33,17 +33,21 @@ public:
     void moveTextsTo(std::vector<std::unique_ptr<char16_t[]>> &blocks);
 
 private:
-    QStringView textOf(const SqliteRows &rows, int column);
-    const char16_t *keep(QStringView text, bool shared);
+    Value textValue(QByteArrayView utf8, bool shared);
+    QStringView decoded(QByteArrayView utf8);
+    const char16_t *keep(QStringView text);
 
     std::vector<std::unique_ptr<char16_t[]>> m_blocks;
     char16_t *m_block = nullptr; // the free part of the last block
     qsizetype m_blockLeft = 0;
-    struct TextHash
+    // Texts kept to be shown again, found by their UTF-8 bytes: a text read again is neither
+    // decoded nor kept again.
+    struct Utf8Hash
     {
-        std::size_t operator()(QStringView text) const { return qHash(text); }
+        using is_transparent = void;
+        std::size_t operator()(QByteArrayView bytes) const { return qHash(bytes); }
     };
-    std::unordered_map<QStringView, const char16_t *, TextHash> m_shared; // texts kept to be shown again
+    std::unordered_map<QByteArray, Value, Utf8Hash, std::equal_to<>> m_shared;
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     QString m_decoded; // the last text decoded
 };

@@ -1,10 +1,10 @@
 #include "platform/BlockFile.h"
 
+#include "common/ByteAppend.h"
 #include "platform/WriteFailure.h"
 
 #include <QFileDevice>
 #include <cerrno>
-#include <cstring>
 
 namespace zorbin {
 namespace {
@@ -25,13 +25,7 @@ BlockFile::BlockFile(QString path, qsizetype expected) : m_device(nullptr), m_pa
 
 void BlockFile::append(QByteArrayView bytes)
 {
-    // Pages are made of many short pieces: each is copied into the room made for it, which
-    // costs a fraction of QByteArray::append()'s general insertion.
-    if (bytes.isEmpty())
-        return;
-    const qsizetype size = m_bytes.size();
-    m_bytes.resize(size + bytes.size());
-    std::memcpy(m_bytes.data() + size, bytes.data(), static_cast<std::size_t>(bytes.size()));
+    appendBytes(m_bytes, bytes);
     flushIfFull();
 }
 

@@ -1,5 +1,6 @@
 #include "workdb/HebrewCollation.h"
 
+#include "common/ByteAppend.h"
 #include "workdb/AsciiRanks.h"
 
 #include <memory>
@@ -165,34 +166,36 @@ void HebrewCollator::appendSortKey(QByteArrayView text, QByteArray &key) const
             m_key.resize(static_cast<std::size_t>(size));
             size = ucol_getSortKey(m_collator, m_characters.data(), count, m_key.data(), size);
         }
-        key.append(reinterpret_cast<const char *>(m_key.data()), size);
+        appendBytes(key, QByteArrayView(reinterpret_cast<const char *>(m_key.data()), size));
     }
     // Ties are broken by the case-folded code points, as compareFolded() breaks them: each one
     // plus one (an ill-formed sequence reads as -1, below every code point) in UTF-8's pattern,
-    // which keeps the order of numbers up to 0x1FFFFF byte by byte.
+    // which keeps the order of numbers up to 0x1FFFFF byte by byte. Written in place: no code
+    // point takes more than four bytes, and none fewer than its one byte in the name.
+    const qsizetype start = key.size();
+    key.resize(start + 4 * static_cast<qsizetype>(length));
+    char *out = key.data() + start;
     for (int i = 0; i < length;) {
         UChar32 c = 0;
         U8_NEXT(bytes, i, length, c);
         const auto shifted = static_cast<uint32_t>(u_foldCase(c, U_FOLD_CASE_DEFAULT) + 1);
-        char encoded[4];
-        int size = 0;
         if (shifted < 0x80) {
-            encoded[size++] = static_cast<char>(shifted);
+            *out++ = static_cast<char>(shifted);
         } else if (shifted < 0x800) {
-            encoded[size++] = static_cast<char>(0xC0 | (shifted >> 6));
-            encoded[size++] = static_cast<char>(0x80 | (shifted & 0x3F));
+            *out++ = static_cast<char>(0xC0 | (shifted >> 6));
+            *out++ = static_cast<char>(0x80 | (shifted & 0x3F));
         } else if (shifted < 0x10000) {
-            encoded[size++] = static_cast<char>(0xE0 | (shifted >> 12));
-            encoded[size++] = static_cast<char>(0x80 | ((shifted >> 6) & 0x3F));
-            encoded[size++] = static_cast<char>(0x80 | (shifted & 0x3F));
+            *out++ = static_cast<char>(0xE0 | (shifted >> 12));
+            *out++ = static_cast<char>(0x80 | ((shifted >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (shifted & 0x3F));
         } else {
-            encoded[size++] = static_cast<char>(0xF0 | (shifted >> 18));
-            encoded[size++] = static_cast<char>(0x80 | ((shifted >> 12) & 0x3F));
-            encoded[size++] = static_cast<char>(0x80 | ((shifted >> 6) & 0x3F));
-            encoded[size++] = static_cast<char>(0x80 | (shifted & 0x3F));
+            *out++ = static_cast<char>(0xF0 | (shifted >> 18));
+            *out++ = static_cast<char>(0x80 | ((shifted >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((shifted >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (shifted & 0x3F));
         }
-        key.append(encoded, size);
     }
+    key.truncate(out - key.constData());
 }
 
 } // namespace zorbin
