@@ -511,7 +511,9 @@ private slots:
             return;
         }
         QVERIFY(!report);
-        QVERIFY2(report.status().description().contains(u"ליצור את התיקייה"_s),
+        // What failed, and the server's own words after it in parentheses.
+        QVERIFY2(report.status().description().contains(u"ליצור את התיקייה"_s) &&
+                     report.status().description().endsWith(u')'),
                  qPrintable(report.status().description()));
         QCOMPARE(test::readFile(onHost), "not a folder");
     }

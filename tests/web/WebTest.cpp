@@ -262,7 +262,8 @@ private Q_SLOTS:
         }
         QCOMPARE(pages.join(u" | "_s), keys);
         const QByteArray all = files.values().join();
-        QCOMPARE(all.contains("<section"), sections);
+        // Each page holds two items of one section (the last page one): its heading once a page.
+        QCOMPARE(all.count("<section"), sections ? 3 : 0);
         const QByteArray sectionLink = "<li><a href=\"page-2.html#s-2\">קבוצת מיון 2</a>"; // first page only
         QCOMPARE(QList({files.value(u"index.html"_s).count(sectionLink), all.count(sectionLink)}),
                  QList<qsizetype>(2, sections));
