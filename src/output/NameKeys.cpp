@@ -34,7 +34,8 @@ NameKeys::Chunk &NameKeys::current()
     if (m_chunks.empty() || m_chunks.back()->named.size() == ChunkRows) {
         handOver();
         m_chunks.push_back(std::make_unique<Chunk>());
-        m_chunks.back()->firstRow = m_rows;
+        // Every chunk before it holds ChunkRows rows.
+        m_chunks.back()->firstRow = static_cast<std::uint32_t>((m_chunks.size() - 1) * ChunkRows);
         m_chunks.back()->named.reserve(ChunkRows);
         m_chunks.back()->nameStarts.reserve(ChunkRows + 1);
     }
@@ -47,7 +48,6 @@ void NameKeys::add(QByteArrayView name)
     appendBytes(chunk.names, name);
     chunk.nameStarts.push_back(chunk.names.size());
     chunk.named.push_back(true);
-    ++m_rows;
 }
 
 void NameKeys::addNone()
@@ -55,7 +55,6 @@ void NameKeys::addNone()
     Chunk &chunk = current();
     chunk.nameStarts.push_back(chunk.names.size());
     chunk.named.push_back(false);
-    ++m_rows;
 }
 
 void NameKeys::handOver()
@@ -183,25 +182,22 @@ std::vector<std::uint32_t> NameKeys::sorted(bool descending) const
         rows.insert(rows.end(), chunk->sorted.begin(), chunk->sorted.end());
     }
     merge(rows, std::move(runStarts));
+    if (descending) {
+        // The ascending order backwards, each run of equal names turned back into the order
+        // added.
+        const auto keyOf = [this](std::uint32_t row) { return m_keys[row]; };
+        std::reverse(rows.begin(), rows.end());
+        for (auto start = rows.begin(); start != rows.end();) {
+            const auto end = std::find_if(start + 1, rows.end(),
+                                          [&](const Ranked &row) { return before(row, *start, keyOf); });
+            std::reverse(start, end);
+            start = end;
+        }
+    }
     std::vector<std::uint32_t> order;
     order.reserve(rows.size());
     for (const Ranked &row : rows)
         order.push_back(row.row);
-    if (!descending)
-        return order;
-    // Descending: the ascending order backwards, each run of equal names turned back into the
-    // order added.
-    std::reverse(order.begin(), order.end());
-    const auto keyOf = [this](std::uint32_t row) { return m_keys[row]; };
-    std::reverse(rows.begin(), rows.end());
-    for (std::size_t start = 0; start < rows.size();) {
-        std::size_t end = start + 1;
-        while (end < rows.size() && !before(rows[end], rows[start], keyOf))
-            ++end;
-        std::reverse(order.begin() + static_cast<std::ptrdiff_t>(start),
-                     order.begin() + static_cast<std::ptrdiff_t>(end));
-        start = end;
-    }
     return order;
 }
 

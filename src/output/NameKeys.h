@@ -73,7 +73,6 @@ private:
     template <typename KeyOf> static bool before(const Ranked &a, const Ranked &b, const KeyOf &keyOf);
     void merge(std::vector<Ranked> &rows, std::vector<std::size_t> runStarts) const;
 
-    std::uint32_t m_rows = 0; // added so far
     std::vector<std::unique_ptr<Chunk>> m_chunks;
     // Each row's key once all are made (a null view for a row without a name), for the merge.
     std::vector<QByteArrayView> m_keys;
